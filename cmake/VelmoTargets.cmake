@@ -1,0 +1,51 @@
+# Warnings for every target of ours, set in one place.
+function(velmo_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VELMO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# velmo_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# A static library whose include root is the source tree, so headers are
+# included as "model/reader.h", "ui/canvas.h" and so on.
+function(velmo_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  velmo_set_warnings(${name})
+endfunction()
+
+# velmo_add_test(name SOURCES ... DEPS ...)
+# One GoogleTest program per layer; each test case becomes a ctest entry.
+function(velmo_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} velmo_test_support GTest::gtest GTest::gtest_main)
+  velmo_set_warnings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "VELMO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# velmo_add_fuzz(name SOURCE file DEPS ... [CORPUS dir])
+# A libFuzzer target; a short run of it is part of the test suite.
+function(velmo_add_fuzz name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCE})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  velmo_set_warnings(${name})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  set(seeds "")
+  if(ARG_CORPUS)
+    set(seeds ${ARG_CORPUS})
+  endif()
+  add_test(NAME fuzz.${name}
+           COMMAND ${name} -runs=20000 -max_len=4096 -timeout=10 ${corpus} ${seeds})
+endfunction()

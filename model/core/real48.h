@@ -1,0 +1,57 @@
+#pragma once
+// The model's number: a 48-bit real (6 bytes: exponent byte with bias 129,
+// 39-bit fraction with an implicit leading 1, sign in the top bit of the last
+// byte). Held as a double whose value is always exactly such a real.
+// Arithmetic is done in long double; every store rounds to the nearest
+// 48-bit real, ties to even. A value beyond the largest real raises
+// FE_OVERFLOW (the engine tests the floating-point flags after each element)
+// and is stored as the largest real of that sign; a value below the smallest
+// normal real becomes 0.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+
+namespace velmo {
+
+class Real48 {
+ public:
+  using Bytes = std::array<std::uint8_t, 6>;
+
+  constexpr Real48() = default;
+  Real48(long double value) : value_(round(value)) {}  // NOLINT: implicit by design
+
+  // Largest and smallest positive 48-bit reals.
+  static constexpr double kMax = 0x1.fffffffffep126;  // (2 - 2^-39) * 2^126
+  static constexpr double kMinPositive = 0x1p-128;
+
+  // Rounds to the nearest 48-bit real; sets *overflow (when given) instead of
+  // raising FE_OVERFLOW when the value is out of range.
+  static double round(long double value, bool* overflow = nullptr);
+  // True when the value rounds to a finite 48-bit real.
+  static bool fits(long double value);
+
+  double value() const { return value_; }
+  operator long double() const { return value_; }  // NOLINT: arithmetic in long double
+
+  Real48& operator=(long double value) {
+    value_ = round(value);
+    return *this;
+  }
+  Real48& operator+=(long double v) { return *this = (long double)value_ + v; }
+  Real48& operator-=(long double v) { return *this = (long double)value_ - v; }
+  Real48& operator*=(long double v) { return *this = (long double)value_ * v; }
+  Real48& operator/=(long double v) { return *this = (long double)value_ / v; }
+
+  Bytes toBytes() const;
+  // Any 6 bytes decode to a real: exponent byte 0 means 0.
+  static Real48 fromBytes(const Bytes& bytes);
+  static Real48 fromBytes(const std::uint8_t* bytes);
+
+ private:
+  double value_ = 0.0;
+};
+
+std::ostream& operator<<(std::ostream& os, Real48 r);
+
+}  // namespace velmo

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds and runs every test twice: a normal build (g++, warnings as errors)
+# and a sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer,
+# with the fuzz targets and their short runs).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+
+echo "== normal build"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DVELMO_WERROR=ON
+cmake --build build/release -j "$jobs"
+(cd build/release && ctest -j "$jobs" --output-on-failure --timeout 600)
+
+echo "== sanitizer build"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVELMO_WERROR=ON \
+  -DVELMO_SANITIZE=ON -DVELMO_FUZZ=ON -DVELMO_BENCH=OFF
+cmake --build build/asan -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd build/asan && ctest -j "$jobs" --output-on-failure --timeout 900

@@ -1,0 +1,46 @@
+#pragma once
+// Helpers shared by the test programs: paths of fixtures and reference
+// vectors, whole-file reads, and named tolerances.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmo::test {
+
+// Tolerances named for where they come from.
+inline constexpr double kReal48Epsilon = 1.0 / (1ull << 39);   // one unit of the 40-bit mantissa
+inline constexpr double kSingleEpsilon = 1.0 / (1 << 23);      // one unit of a float mantissa
+
+// The project's source tree.
+std::filesystem::path sourceDir();
+// tests/fixtures/<name>
+std::filesystem::path fixturePath(const std::string& name);
+// The shared reference vectors (../shared/vectors next to the checkout, or
+// $VELMO_VECTORS); empty when they are not present on this machine.
+std::optional<std::filesystem::path> vectorsDir();
+
+std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path);
+std::string readFileText(const std::filesystem::path& path);
+
+// A fresh, empty directory under the system's temporary directory, removed
+// when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Relative difference |a - b| / max(|a|, |b|, tiny).
+double relativeDifference(double a, double b);
+
+}  // namespace velmo::test
