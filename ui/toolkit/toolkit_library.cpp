@@ -1,0 +1,1 @@
+// Translation unit that anchors the library until its sources land.
