@@ -1,0 +1,1 @@
+velmo_add_fuzz(fuzz_cp866_utf8 SOURCE cp866_utf8_fuzz.cpp DEPS velmo_core)
