@@ -1,0 +1,39 @@
+#pragma once
+// Everything the application keeps for as long as the program runs:
+// directories, options, language, screen mode, printer and keyboard settings.
+// Owned by TMainApp and handed to whoever needs a part of it.
+
+#include <cstdint>
+#include <string>
+
+#include "app/printer_settings.h"
+#include "model/core/text_pair.h"
+
+namespace velmo {
+
+enum class TranscoderMode : std::uint8_t { External = 0, Internal = 1 };
+
+struct AppState {
+  std::string homeDir;        // the program's directory, ending in the separator
+  std::string tempDir;        // generated files; empty: next to the model file
+  std::string workDir;        // made current at start-up; empty when not given
+  std::string helpFileName;   // homeDir + "vhelp.hlp"
+  std::string modelDir;       // directory of the file chosen last for editing
+  std::string graphFileName;  // the graph file the next graph-opening step opens
+  bool w2k = false;
+
+  bool loadResearchResults = false;
+  bool runActive = false;
+
+  Language language = Language::Russian;
+  std::int16_t screenModeIndex = 1;
+  std::int16_t secondPageAvailable = 0;
+  PrinterSettings printer;
+  std::uint8_t configReserved = 0;
+  TranscoderMode transcoderMode = TranscoderMode::External;
+  bool cyrillicInput = false;
+
+  std::int64_t startMemory = 0;  // free memory just before the application was built
+};
+
+}  // namespace velmo

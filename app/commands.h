@@ -1,0 +1,74 @@
+#pragma once
+// Command numbers of the program. 1..35 are the toolkit's standard commands
+// (kept here under the names the application uses until the toolkit's own
+// header replaces them); the rest are the program's own. Only 0..255 can be
+// disabled, so everything that must stay usable during a run lives above.
+
+#include <cstdint>
+
+namespace velmo {
+
+using Command = std::uint16_t;
+
+inline constexpr Command cmQuit = 1;
+inline constexpr Command cmMenu = 3;
+inline constexpr Command cmClose = 4;
+inline constexpr Command cmZoom = 5;
+inline constexpr Command cmResize = 6;
+inline constexpr Command cmNext = 7;
+inline constexpr Command cmPrev = 8;
+inline constexpr Command cmHelp = 9;
+inline constexpr Command cmOK = 10;
+inline constexpr Command cmCancel = 11;
+inline constexpr Command cmYes = 12;
+inline constexpr Command cmNo = 13;
+inline constexpr Command cmTile = 25;
+inline constexpr Command cmCascade = 26;
+inline constexpr Command cmPrevHelp = 28;
+inline constexpr Command cmSave = 32;
+inline constexpr Command cmSaveAs = 33;
+inline constexpr Command cmChangeDir = 35;
+inline constexpr Command cmFindWindow = 59;
+
+inline constexpr Command cmNew = 101;
+inline constexpr Command cmVideoPage2 = 104;
+inline constexpr Command cmRedraw = 105;
+inline constexpr Command cmLoadGraph = 108;
+inline constexpr Command cmLoadModel = 113;
+inline constexpr Command cmLoadProtocol = 114;
+inline constexpr Command cmRun = 115;
+inline constexpr Command cmStop = 116;
+inline constexpr Command cmCalculator = 117;
+inline constexpr Command cmFrequency = 118;
+inline constexpr Command cmPrintScreen = 123;
+
+// The graph view's property commands.
+inline constexpr Command cmGraphScaling = 200;
+inline constexpr Command cmGraphOrder = 201;
+inline constexpr Command cmGraphAxes = 203;
+inline constexpr Command cmGraphProperties = 206;
+inline constexpr Command cmGraphWriteText = 210;
+inline constexpr Command cmGraphLegend = 211;
+inline constexpr Command cmGraphAxesScale = 212;
+
+inline constexpr Command cmResearchTick = 10000;
+inline constexpr Command cmMarks = 10005;
+inline constexpr Command cmFaq = 10006;
+inline constexpr Command cmLicenseText = 10007;
+inline constexpr Command cmAbout = 10008;
+inline constexpr Command cmScreenMode = 10102;
+inline constexpr Command cmLanguage = 10106;
+inline constexpr Command cmLanguageChanged = 10107;
+inline constexpr Command cmPrinterSetup = 10110;
+inline constexpr Command cmSaveSetup = 10111;
+inline constexpr Command cmLoadSetup = 10112;
+inline constexpr Command cmKbdTranscoder = 10120;
+
+// Help contexts that choose the status line.
+inline constexpr std::uint16_t hcMoving = 1;
+inline constexpr std::uint16_t hcHelpViewer = 2;
+inline constexpr std::uint16_t hcApplication = 3;
+inline constexpr std::uint16_t hcGraph = 31;
+inline constexpr std::uint16_t hcPrinting = 4096;
+
+}  // namespace velmo

@@ -1,0 +1,148 @@
+#include "app/config_file.h"
+
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "app/screen_modes.h"
+
+namespace velmo {
+namespace {
+
+std::uint16_t word(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+void putWord(std::array<std::uint8_t, kConfigFileSize>& bytes, std::size_t at, std::uint16_t value) {
+  bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+bool inRange(int value, int count) { return value >= 0 && value < count; }
+
+std::optional<std::vector<std::uint8_t>> readHead(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes(kConfigFileSize);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+}  // namespace
+
+ConfigRecord configFromState(const AppState& state) {
+  ConfigRecord record;
+  record.screenModeIndex = state.screenModeIndex;
+  record.secondPageAvailable = state.secondPageAvailable;
+  record.language = state.language;
+  record.printer = state.printer;
+  record.reserved = state.configReserved;
+  record.transcoderMode = state.transcoderMode;
+  return record;
+}
+
+std::array<std::uint8_t, kConfigFileSize> encodeConfig(const ConfigRecord& record) {
+  std::array<std::uint8_t, kConfigFileSize> bytes{};
+  putWord(bytes, 0, kConfigMagic);
+  putWord(bytes, 2, static_cast<std::uint16_t>(kConfigVersion));
+  putWord(bytes, 4, static_cast<std::uint16_t>(record.screenModeIndex));
+  putWord(bytes, 6, static_cast<std::uint16_t>(record.secondPageAvailable));
+  putWord(bytes, 8, static_cast<std::uint16_t>(record.language));
+  putWord(bytes, 10, static_cast<std::uint16_t>(record.printer.printerType));
+  putWord(bytes, 12, static_cast<std::uint16_t>(record.printer.printWidth));
+  bytes[14] = record.printer.graphPlacement;
+  bytes[15] = record.reserved;
+  bytes[16] = static_cast<std::uint8_t>(record.transcoderMode);
+  return bytes;
+}
+
+std::optional<ConfigRecord> decodeConfig(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kConfigFileSize) return std::nullopt;
+  if (word(bytes, 0) != kConfigMagic) return std::nullopt;
+  if (static_cast<std::int16_t>(word(bytes, 2)) != kConfigVersion) return std::nullopt;
+  const int mode = static_cast<std::int16_t>(word(bytes, 4));
+  const int secondPage = static_cast<std::int16_t>(word(bytes, 6));
+  const int language = static_cast<std::int16_t>(word(bytes, 8));
+  const int printerType = static_cast<std::int16_t>(word(bytes, 10));
+  const int printWidth = static_cast<std::int16_t>(word(bytes, 12));
+  // Every setting indexes a table of the program; one out of range would
+  // pick a row that does not exist, so such a file is not ours.
+  if (!isScreenModeIndex(mode) || !inRange(secondPage, 2) || !inRange(language, 2) ||
+      !inRange(printerType, PrinterSettings::kPrinterTypes) ||
+      !inRange(printWidth, PrinterSettings::kPrintWidths) ||
+      !inRange(bytes[14], PrinterSettings::kPlacements) || !inRange(bytes[16], 2)) {
+    return std::nullopt;
+  }
+  ConfigRecord record;
+  record.screenModeIndex = static_cast<std::int16_t>(mode);
+  record.secondPageAvailable = static_cast<std::int16_t>(secondPage);
+  record.language = static_cast<Language>(language);
+  record.printer.printerType = static_cast<std::int16_t>(printerType);
+  record.printer.printWidth = static_cast<std::int16_t>(printWidth);
+  record.printer.graphPlacement = bytes[14];
+  record.reserved = bytes[15];
+  record.transcoderMode = static_cast<TranscoderMode>(bytes[16]);
+  return record;
+}
+
+ConfigReadResult readConfigFile(const std::string& workDir, const std::string& homeDir) {
+  std::optional<std::vector<std::uint8_t>> bytes = readHead(workDir + kConfigFileName);
+  if (!bytes) bytes = readHead(homeDir + kConfigFileName);
+  if (!bytes) return {ConfigStatus::NotFound, {}};
+  std::optional<ConfigRecord> record = decodeConfig(*bytes);
+  if (!record) return {ConfigStatus::InvalidFormat, {}};
+  return {ConfigStatus::Ok, *record};
+}
+
+bool writeConfigFile(const std::filesystem::path& path, const ConfigRecord& record) {
+  const std::array<std::uint8_t, kConfigFileSize> bytes = encodeConfig(record);
+  std::filesystem::path temporary = path;
+  temporary += ".$$$";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  return true;
+}
+
+bool applyConfigAtStart(AppState& state, const ConfigReadResult& result) {
+  if (result.status != ConfigStatus::Ok) {
+    state.screenModeIndex = 1;
+    return result.status == ConfigStatus::InvalidFormat;
+  }
+  const ConfigRecord& record = result.record;
+  state.screenModeIndex = record.screenModeIndex;
+  state.secondPageAvailable = record.secondPageAvailable;
+  state.language = record.language;
+  state.printer = record.printer;
+  state.configReserved = record.reserved;
+  return false;
+}
+
+void loadSetupInto(AppState& state, const ConfigRecord& record, SetupTarget& target) {
+  state.secondPageAvailable = record.secondPageAvailable;
+  if (record.screenModeIndex != state.screenModeIndex) target.switchScreenMode(record.screenModeIndex);
+  if (record.language != state.language) {
+    state.language = record.language;
+    target.rebuildTexts();
+  }
+  state.printer = record.printer;
+  state.configReserved = record.reserved;
+  state.transcoderMode = record.transcoderMode;
+}
+
+}  // namespace velmo

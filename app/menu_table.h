@@ -1,0 +1,35 @@
+#pragma once
+// The menu bar as plain data in both languages. The toolkit's menu bar is
+// built from it whenever the language changes; tests read it directly.
+
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/key_spec.h"
+#include "model/core/text_pair.h"
+
+namespace velmo {
+
+struct MenuItemSpec {
+  bool separator = false;
+  TextPair text;          // with the ~x~ hot-key letter
+  std::string keyText;    // "F3", "Ctrl+P"; empty for none
+  KeySpec key;
+  Command command = 0;
+  std::uint16_t helpContext = hcApplication;
+};
+
+struct SubMenuSpec {
+  TextPair title;
+  std::vector<MenuItemSpec> items;
+};
+
+// File, Model, Graphic, Window, Options, Help, in that order.
+std::vector<SubMenuSpec> mainMenuTable();
+
+// The graph view's property menu: the items of the Graphic menu, which the
+// graph view also opens as a pop-up.
+std::vector<MenuItemSpec> graphPropertyMenuItems();
+
+}  // namespace velmo

@@ -1,0 +1,17 @@
+// The configuration reader on arbitrary bytes: it accepts or rejects, and a
+// record it accepts survives a write and a read unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "app/config_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::optional<velmo::ConfigRecord> record = velmo::decodeConfig(std::span(data, size));
+  if (record) {
+    auto bytes = velmo::encodeConfig(*record);
+    if (velmo::decodeConfig(bytes) != record) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,276 @@
+// The command sets, the menu bar and the status lines against their tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/command_sets.h"
+#include "app/menu_table.h"
+#include "app/status_table.h"
+#include "model/core/cp866.h"
+
+namespace velmo {
+namespace {
+
+TEST(CommandSets, RunAndResearchSets) {
+  struct Row {
+    Command command;
+    bool run;
+    bool research;
+  };
+  const Row rows[] = {
+      {cmQuit, true, true},          {cmMenu, true, true},        {cmClose, false, true},
+      {cmZoom, true, true},          {cmResize, true, true},      {cmNext, true, true},
+      {cmPrev, true, true},          {cmHelp, false, true},       {cmOK, true, true},
+      {cmCancel, true, true},        {cmYes, false, false},       {cmNo, false, false},
+      {cmTile, true, true},          {cmCascade, true, true},     {cmPrevHelp, false, true},
+      {cmSave, false, true},         {cmSaveAs, false, false},    {cmChangeDir, false, false},
+      {cmNew, false, false},         {cmVideoPage2, false, false}, {cmRedraw, true, true},
+      {cmLoadGraph, false, false},   {cmLoadModel, false, false}, {cmRun, false, true},
+      {cmStop, true, true},          {cmCalculator, true, true},  {cmFrequency, false, false},
+      {cmPrintScreen, false, true},  {199, false, false},         {200, false, true},
+      {212, false, true},            {220, false, true},          {221, false, false},
+      {255, false, false},
+  };
+  const CommandBits run = runCommandSet();
+  const CommandBits research = researchCommandSet();
+  for (const Row& row : rows) {
+    EXPECT_EQ(run.test(row.command), row.run) << "command " << row.command;
+    EXPECT_EQ(research.test(row.command), row.research) << "command " << row.command;
+  }
+  EXPECT_EQ(run.count(), 13u);
+  EXPECT_EQ(research.count(), 13u + 6u + 21u);
+}
+
+TEST(CommandSets, IdleSetEnablesOneTo255AndOnlyLowCommandsCanBeDisabled) {
+  const CommandBits idle = idleCommandSet();
+  EXPECT_FALSE(idle.test(0));
+  EXPECT_EQ(idle.count(), 255u);
+  EXPECT_TRUE(canBeDisabled(255));
+  EXPECT_FALSE(canBeDisabled(256));
+  EXPECT_FALSE(canBeDisabled(cmLanguage));
+}
+
+std::string dumpMenus(Language language) {
+  std::ostringstream out;
+  for (const SubMenuSpec& menu : mainMenuTable()) {
+    out << cp866ToUtf8(menu.title.pick(language)) << "\n";
+    for (const MenuItemSpec& item : menu.items) {
+      if (item.separator) {
+        out << "  ---\n";
+        continue;
+      }
+      out << "  " << cp866ToUtf8(item.text.pick(language)) << " | " << item.keyText << " | "
+          << describe(item.key) << " | " << item.command << " | " << item.helpContext << "\n";
+    }
+  }
+  return out.str();
+}
+
+TEST(MenuTable, EnglishMenuBar) {
+  EXPECT_EQ(dumpMenus(Language::English), R"(~F~ile
+  Load ~M~odel | F3 | F3 | 113 | 3
+  Load ~P~rotocol |  |  | 114 | 3
+  Load ~G~raphic file |  |  | 108 | 3
+  ~S~ave | F2 | F2 | 32 | 3
+  Save ~a~s |  |  | 33 | 3
+  ~N~ew |  |  | 101 | 3
+  Change ~D~ir |  |  | 35 | 3
+  ---
+  ~P~rint | Ctrl+P | Ctrl+P | 123 | 3
+  ---
+  E~x~it | Alt+X | Alt+X | 1 | 3
+~M~odel
+  ~R~un | F9 | F9 | 115 | 3
+  ~S~top | F8 | F8 | 116 | 3
+  ---
+  ~F~requency analysis |  |  | 118 | 3
+  ~C~alculator | Ctrl+F4 | Ctrl+F4 | 117 | 3
+~G~raphic
+  ~P~roperties |  |  | 206 | 3
+  Output ~M~ode |  |  | 201 | 3
+  ~S~caling mode |  |  | 200 | 3
+  Show ~A~xes |  |  | 203 | 3
+  A~x~es scale |  |  | 212 | 3
+  ~L~egend |  |  | 211 | 3
+  Marks | F4 | F4 | 10005 | 3
+  ---
+  Write to ~f~ile |  |  | 210 | 3
+~W~indow
+  ~C~lose | Alt+F3 | Alt+F3 | 4 | 3
+  ~S~ize/Move | Ctrl+F5 | Ctrl+F5 | 6 | 3
+  ~N~ext | F6 | F6 | 7 | 3
+  ~P~revious | Shift+F6 | Shift+F6 | 8 | 3
+  ~Z~oom | F5 | F5 | 5 | 3
+  C~a~scade |  |  | 26 | 3
+  ~T~ile |  |  | 25 | 3
+  ---
+  ~R~edraw | Alt+F5 | Alt+F5 | 105 | 3
+~O~ptions
+  Screen ~m~ode |  |  | 10102 | 3
+  La~n~guage |  |  | 10106 | 3
+  ~K~bd transcoder |  |  | 10120 | 3
+  ~2~ - video page |  |  | 104 | 3
+  Printer |  |  | 10110 | 3
+  ~L~oad Setup |  |  | 10112 | 3
+  ~S~ave Setup |  |  | 10111 | 3
+~H~elp
+  Online ~H~elp | F1 | F1 | 9 | 3
+  ~F~requently asked questions |  |  | 10006 | 3
+  ~L~icense statement |  |  | 10007 | 3
+  ~A~bout |  |  | 10008 | 3
+)");
+}
+
+TEST(MenuTable, RussianMenuBar) {
+  EXPECT_EQ(dumpMenus(Language::Russian), R"(~Ф~айл
+  Загрузить ~М~одель | F3 | F3 | 113 | 3
+  Загрузить Пр~о~токол |  |  | 114 | 3
+  Загрузить ~Г~рафик |  |  | 108 | 3
+  ~С~охранить | F2 | F2 | 32 | 3
+  Пе~р~еименовать |  |  | 33 | 3
+  ~Н~овый |  |  | 101 | 3
+  ~Д~иректория |  |  | 35 | 3
+  ---
+  ~П~ечать | Ctrl+P | Ctrl+P | 123 | 3
+  ---
+  ~В~ыход | Alt+X | Alt+X | 1 | 3
+~М~одель
+  ~С~тарт | F9 | F9 | 115 | 3
+  Сто~п~ | F8 | F8 | 116 | 3
+  ---
+  ~Ч~астотные характеристики |  |  | 118 | 3
+  ~К~алькулятор | Ctrl+F4 | Ctrl+F4 | 117 | 3
+~Г~рафики
+  С~в~ойства |  |  | 206 | 3
+  ~Т~ип вывода |  |  | 201 | 3
+  Тип ~м~асштабирования |  |  | 200 | 3
+  Показывать ~о~си координат |  |  | 203 | 3
+  Соразмерность о~с~ей |  |  | 212 | 3
+  ~Л~егенда |  |  | 211 | 3
+  Надписи | F4 | F4 | 10005 | 3
+  ---
+  Вывод в ~ф~айл |  |  | 210 | 3
+~О~кна
+  ~У~брать | Alt+F3 | Alt+F3 | 4 | 3
+  ~Д~вижение/Размер | Ctrl+F5 | Ctrl+F5 | 6 | 3
+  ~С~ледующее | F6 | F6 | 7 | 3
+  ~П~редыдущее | Shift+F6 | Shift+F6 | 8 | 3
+  ~Р~аскрыть | F5 | F5 | 5 | 3
+  С~т~опочкой |  |  | 26 | 3
+  Ч~е~репицей |  |  | 25 | 3
+  ---
+  П~е~рерисовать | Alt+F5 | Alt+F5 | 105 | 3
+~Н~астройки
+  ~Э~кран |  |  | 10102 | 3
+  ~Я~зык |  |  | 10106 | 3
+  Р~у~сификатор |  |  | 10120 | 3
+  ~2~-я страница |  |  | 104 | 3
+  ~П~ринтер |  |  | 10110 | 3
+  ~З~агрузить |  |  | 10112 | 3
+  ~С~охранить |  |  | 10111 | 3
+~С~правка
+  ~С~правочная система | F1 | F1 | 9 | 3
+  ~Ч~асто задаваемые вопросы |  |  | 10006 | 3
+  ~Л~ицензионное соглашение |  |  | 10007 | 3
+  ~О~ программе |  |  | 10008 | 3
+)");
+}
+
+std::string dumpStatus(Language language) {
+  std::ostringstream out;
+  for (const StatusDefSpec& def : statusLineTable()) {
+    out << def.minContext << ".." << def.maxContext << "\n";
+    for (const StatusItemSpec& item : def.items) {
+      std::string text = cp866ToUtf8(item.text(language));
+      out << "  " << (item.visible() ? "\"" + text + "\"" : "(invisible)") << " | "
+          << describe(item.key) << " | " << item.command << "\n";
+    }
+  }
+  return out.str();
+}
+
+// The arrow glyphs are the font's codes 24..27, which stay single bytes.
+TEST(StatusTable, EnglishDefinitions) {
+  EXPECT_EQ(dumpStatus(Language::English),
+            "1..1\n"
+            "  \"~\x18\x19\x1a\x1b~ Move\" |  | 0\n"
+            "  \"~Shift-\x18\x19\x1a\x1b~ Resize\" |  | 0\n"
+            "  \"~ESC~ Cancel\" |  | 0\n"
+            "  \"~Enter~ Done\" |  | 0\n"
+            "2..2\n"
+            "  \"~Alt+F1~ Previous Help\" | Alt+F1 | 28\n"
+            "  \"~ESC~ Exit Help\" |  | 11\n"
+            "  \"~\x18\x19\x1a\x1b~ Scroll\" |  | 0\n"
+            "  \"~Enter~ Show topic\" |  | 10\n"
+            "  (invisible) | Ctrl+F5 | 6\n"
+            "  (invisible) | F5 | 5\n"
+            "  (invisible) | Ctrl+P | 123\n"
+            "  (invisible) | F1 | 9\n"
+            "31..31\n"
+            "  \"~F1~ Help\" | F1 | 9\n"
+            "  \"~Ctrl+P~ Print\" | Ctrl+P | 123\n"
+            "  (invisible) | Ctrl+F4 | 117\n"
+            "  \"~F4~ Marks\" | F4 | 10005\n"
+            "  \"~F5~ Zoom\" | F5 | 5\n"
+            "  \"~F8~ Stop\" | F8 | 116\n"
+            "  \"~F9~ Continue\" | F9 | 115\n"
+            "  (invisible) | Alt+F1 | 28\n"
+            "2..255\n"
+            "  \"~F1~ Help\" | F1 | 9\n"
+            "  \"~Ctrl+P~ Print\" | Ctrl+P | 123\n"
+            "  (invisible) | Ctrl+F4 | 117\n"
+            "  \"~F6~ Next Win\" | F6 | 7\n"
+            "  \"~F8~ Stop\" | F8 | 116\n"
+            "  \"~F9~ Run\" | F9 | 115\n"
+            "  \"~F4~ Marks\" | F4 | 10005\n"
+            "  \"~F10~ Menu\" | F10 | 3\n"
+            "  (invisible) | Alt+F1 | 28\n"
+            "0..4095\n"
+            "  \"~ESC~ Cancel dialog\" |  | 11\n"
+            "  \"~Enter~ Ok, done\" |  | 10\n"
+            "  (invisible) | Ctrl+F5 | 6\n"
+            "  (invisible) | F5 | 5\n"
+            "  (invisible) | F10 | 3\n"
+            "  (invisible) | Ctrl+P | 123\n"
+            "  (invisible) | Ctrl+F4 | 117\n"
+            "  (invisible) | F1 | 9\n"
+            "  (invisible) | Alt+F1 | 28\n"
+            "4096..4096\n"
+            "  \"~ESC~ -  Прерывание печати\" | Esc | 12\n");
+}
+
+TEST(StatusTable, RussianLabels) {
+  const std::string dump = dumpStatus(Language::Russian);
+  for (const char* text :
+       {"\"~\x18\x19\x1a\x1b~ Движение\"", "\"~Shift-\x18\x19\x1a\x1b~ Размеры\"",
+        "\"~ESC~ Отменить\" |  | 0", "\"~Enter~ Готово\" |  | 0",
+        "\"~Alt+F1~ Предыдущая справка\"", "\"~ESC~ Выход\" |  | 11",
+        "\"~\x18\x19\x1a\x1b~ Листание\"", "\"~Enter~ Смотреть ссылку\"", "\"~F1~ Справка\"",
+        "\"~Ctrl+P~ Печать\"", "\"~F4~ Надписи\"", "\"~F5~ Масштаб\"", "\"~F8~ Стоп\"",
+        "\"~F9~ Продолжить\"", "\"~F6~ Окна\"", "\"~F9~ Старт\"", "\"~F10~ Меню\"",
+        "\"~ESC~ Отменить\" |  | 11", "\"~Enter~ Готово\" |  | 10",
+        "\"~ESC~ -  Прерывание печати\" | Esc | 12"}) {
+    EXPECT_NE(dump.find(text), std::string::npos) << text;
+  }
+  // Same items in the same places in both languages.
+  std::string english = dumpStatus(Language::English);
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'),
+            std::count(english.begin(), english.end(), '\n'));
+}
+
+TEST(StatusTable, DefinitionChosenByHelpContext) {
+  const std::vector<StatusDefSpec> table = statusLineTable();
+  struct Row {
+    std::uint16_t context;
+    int definition;
+  };
+  for (Row row : {Row{0, 4}, Row{1, 0}, Row{2, 1}, Row{hcApplication, 3}, Row{30, 3},
+                  Row{hcGraph, 2}, Row{255, 3}, Row{256, 4}, Row{4095, 4}, Row{hcPrinting, 5},
+                  Row{4097, -1}}) {
+    EXPECT_EQ(statusDefinitionFor(table, row.context), row.definition) << row.context;
+  }
+}
+
+}  // namespace
+}  // namespace velmo
