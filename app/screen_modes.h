@@ -25,10 +25,7 @@ struct ScreenModeRow {
   bool secondPage;
 };
 
-inline constexpr int kScreenModeCount = 7;
-inline constexpr int kDefaultScreenMode = 1;
-
-inline constexpr std::array<ScreenModeRow, kScreenModeCount> kScreenModes = {{
+inline constexpr std::array<ScreenModeRow, 7> kScreenModes = {{
     {" VGA 640x480x16", GraphicsDriver::Vga16, kVgaHigh, 640, 480, false},
     {" VGA 640x350x16", GraphicsDriver::Vga16, kVgaMedium, 640, 350, true},
     {"SVGA 640x400x256", GraphicsDriver::Svga256, 2, 640, 400, true},
@@ -38,7 +35,9 @@ inline constexpr std::array<ScreenModeRow, kScreenModeCount> kScreenModes = {{
     {" VGA 640x200x16", GraphicsDriver::Vga16, kVgaLow, 640, 200, true},
 }};
 
-constexpr bool isScreenModeIndex(int index) { return index >= 0 && index < kScreenModeCount; }
+constexpr bool isScreenModeIndex(int index) {
+  return index >= 0 && index < static_cast<int>(kScreenModes.size());
+}
 
 // The row the screen-mode dialog preselects for what the driver reports.
 int screenModeIndexFor(GraphicsDriver driver, int driverMode);

@@ -14,7 +14,7 @@ TEST(ScreenModes, Table) {
                          " VGA 640x200x16"};
   const int sizes[][2] = {{640, 480}, {640, 350}, {640, 400}, {640, 480},
                           {800, 600}, {1024, 768}, {640, 200}};
-  for (int i = 0; i < kScreenModeCount; ++i) {
+  for (int i = 0; i < static_cast<int>(kScreenModes.size()); ++i) {
     const ScreenModeRow& row = kScreenModes[i];
     EXPECT_STREQ(row.name, names[i]);
     EXPECT_EQ(row.width, sizes[i][0]) << i;
