@@ -1,0 +1,54 @@
+#include <string>
+
+#include "model/core/cp866.h"
+#include "model/evaluator.h"
+#include "model/model_messages.h"
+
+namespace velmo {
+
+std::string TrimName(std::string_view name) {
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::string();
+  const auto last = name.find_last_not_of(' ');
+  return std::string(name.substr(first, last - first + 1));
+}
+
+namespace {
+
+bool levelAllowed(ModelContext& context, std::string_view name, int count, int levelLimit, bool ask) {
+  if (count < levelLimit || levelLimit == 0 || (context.LevelOverride && ask)) return true;
+  if (ask && context.host != nullptr) {
+    const std::string title =
+        ru(msg::kSignalLevelTitle1) + TrimName(name) + ru(msg::kSignalLevelTitle2);
+    if (context.host->AskSignalLevel(title, context.LevelOverride) && context.LevelOverride) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Real48* FindSignal(ModelContext& context, std::string_view name, int n, int levelLimit, bool ask) {
+  if (!context.root) return nullptr;
+  int count = 0;
+  for (ElementRecord* element = context.root->elements; element != nullptr;
+       element = element->next) {
+    if (element->kind == 50) ++count;
+    if (!SameName(element->name, name)) continue;
+    if (n < 0 || n >= element->signalCount()) {
+      context.setMessage(ru(msg::kBadSignalNumber) + TrimName(name) + "~:~" + std::to_string(n));
+      context.setModelStatus(kModelFailed);
+      return nullptr;
+    }
+    if (!levelAllowed(context, name, count, levelLimit, ask)) {
+      context.setMessage(ru(msg::kNotAtThisLevel1) + TrimName(name) + ru(msg::kNotAtThisLevel2));
+      context.setModelStatus(kModelFailed);
+      return nullptr;
+    }
+    return &element->signal(n);
+  }
+  return nullptr;
+}
+
+}  // namespace velmo

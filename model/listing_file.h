@@ -1,0 +1,42 @@
+#pragma once
+// The listing of a compile (model name with extension PRN): the echoed source
+// with computed constants and the error lines. Written to a temporary next
+// to the target and renamed over it when closed, so a failed write never
+// replaces a good listing.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+class ListingFile {
+ public:
+  ListingFile() = default;
+  ~ListingFile();
+  ListingFile(const ListingFile&) = delete;
+  ListingFile& operator=(const ListingFile&) = delete;
+
+  // False when the temporary cannot be created.
+  bool open(const std::filesystem::path& path);
+  bool isOpen() const { return out_.is_open(); }
+  void write(std::string_view text);
+  void put(char c);
+  // Moves the written text into place; false when writing or renaming failed.
+  bool close();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;
+  std::ofstream out_;
+};
+
+// The generated-file name of a model file: its last three characters
+// replaced by `extension`, in `tempDir` when that is not empty.
+std::filesystem::path GeneratedFileName(const std::string& modelFileName,
+                                        const std::string& extension,
+                                        const std::string& tempDir);
+
+}  // namespace velmo

@@ -1,0 +1,29 @@
+#pragma once
+// Helpers for the model tests: a context with elements of given values, and
+// code page 866 conversion of expected texts.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/core/cp866.h"
+#include "model/model_context.h"
+
+namespace velmo::test {
+
+inline std::string cp(const std::string& utf8) { return utf8ToCp866(utf8); }
+inline std::string utf8(const std::string& cp866) { return cp866ToUtf8(cp866); }
+
+// Appends one single-output element per (name, value), names given in UTF-8.
+inline void addValueElements(ModelContext& context,
+                             const std::vector<std::pair<std::string, double>>& values) {
+  ElementRecord* last = LastElement(*context.root);
+  for (const auto& [name, value] : values) {
+    std::string padded = cp(name);
+    padded.resize(6, ' ');
+    last = AppendElement(context, last, 2, padded, 1, 0, 0);
+    last->state()[0] = static_cast<long double>(value);
+  }
+}
+
+}  // namespace velmo::test
