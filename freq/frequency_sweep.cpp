@@ -50,7 +50,7 @@ long double FrequencySweep::continuousPhase(long double arg) {
 
 std::optional<FreqPoint> FrequencySweep::pointOf(const Complex& w) const {
   const long double degrees = w.arg * 180 / kPi;
-  FreqPoint p{static_cast<float>(x_.value()), {0, 0}};
+  FreqPoint p{x_.value(), {0, 0}};
   switch (settings_.Characteristic) {
     case kLogAmplitudeAndPhase:
       if (w.mod.value() == 0) return std::nullopt;  // no logarithm of 0

@@ -16,7 +16,7 @@ namespace velmo {
 // One recorded sample: the abscissa and the two curve values, in single
 // precision as graphs keep them.
 struct FreqPoint {
-  float x;
+  double x;  // lg ω or ω as the sweep computed it
   float values[2];
 };
 

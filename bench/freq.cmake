@@ -1,0 +1,1 @@
+velmo_add_bench(bench_freq_sweep SOURCES freq_sweep_bench.cpp DEPS velmo_freq)
