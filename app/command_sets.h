@@ -12,7 +12,9 @@ inline constexpr int kDisableableCommands = 256;
 using CommandBits = std::bitset<kDisableableCommands>;
 
 // True for the commands the toolkit can disable (0..255).
-constexpr bool canBeDisabled(Command command) { return command < kDisableableCommands; }
+constexpr bool canBeDisabled(Command command) {
+  return command >= 0 && command < kDisableableCommands;
+}
 
 // Enabled while a model runs: quit, menu, window handling, dialog answers,
 // tile and cascade, redraw, stop and the calculator.

@@ -8,7 +8,7 @@
 
 namespace velmo {
 
-using Command = std::uint16_t;
+using Command = int;
 
 inline constexpr Command cmQuit = 1;
 inline constexpr Command cmMenu = 3;

@@ -30,4 +30,8 @@ struct KeySpec {
 // key texts of menu items.
 std::string describe(const KeySpec& key);
 
+// The key code (scan code << 8 | character) the keyboard delivers for it;
+// 0 for no key.
+std::uint16_t keyCodeOf(const KeySpec& key);
+
 }  // namespace velmo

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "ui/platform/events.h"
 
 namespace velmo {
 
-inline constexpr std::uint8_t kScanLeftShift = 42;   // switches Cyrillic off
-inline constexpr std::uint8_t kScanRightShift = 54;  // switches Cyrillic on
-inline constexpr std::uint8_t kBreakBit = 0x80;
+inline constexpr std::uint8_t kScanLeftShift = port_byte::kLeftShiftMake;    // Cyrillic off
+inline constexpr std::uint8_t kScanRightShift = port_byte::kRightShiftMake;  // Cyrillic on
+inline constexpr std::uint8_t kBreakBit = port_byte::kBreakBit;
+// Some keyboards send this before the code of a released key.
 inline constexpr std::uint8_t kBreakPrefix = 0xF0;
 
 // The code-page-866 tables, built once from the texts of our source.

@@ -16,23 +16,22 @@ inline constexpr int kVgaLow = 0;     // 640x200
 inline constexpr int kVgaMedium = 1;  // 640x350
 inline constexpr int kVgaHigh = 2;    // 640x480
 
+// The mode's size and colours are the platform's (screenMode(index)).
 struct ScreenModeRow {
   const char* name;  // as the screen-mode dialog lists it
   GraphicsDriver driver;
   int driverMode;
-  int width;
-  int height;
   bool secondPage;
 };
 
 inline constexpr std::array<ScreenModeRow, 7> kScreenModes = {{
-    {" VGA 640x480x16", GraphicsDriver::Vga16, kVgaHigh, 640, 480, false},
-    {" VGA 640x350x16", GraphicsDriver::Vga16, kVgaMedium, 640, 350, true},
-    {"SVGA 640x400x256", GraphicsDriver::Svga256, 2, 640, 400, true},
-    {"SVGA 640x480x256", GraphicsDriver::Svga256, 3, 640, 480, true},
-    {"SVGA 800x600x256", GraphicsDriver::Svga256, 4, 800, 600, true},
-    {"SVGA 1024x768x256", GraphicsDriver::Svga256, 5, 1024, 768, true},
-    {" VGA 640x200x16", GraphicsDriver::Vga16, kVgaLow, 640, 200, true},
+    {" VGA 640x480x16", GraphicsDriver::Vga16, kVgaHigh, false},
+    {" VGA 640x350x16", GraphicsDriver::Vga16, kVgaMedium, true},
+    {"SVGA 640x400x256", GraphicsDriver::Svga256, 2, true},
+    {"SVGA 640x480x256", GraphicsDriver::Svga256, 3, true},
+    {"SVGA 800x600x256", GraphicsDriver::Svga256, 4, true},
+    {"SVGA 1024x768x256", GraphicsDriver::Svga256, 5, true},
+    {" VGA 640x200x16", GraphicsDriver::Vga16, kVgaLow, true},
 }};
 
 constexpr bool isScreenModeIndex(int index) {

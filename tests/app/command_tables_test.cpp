@@ -259,6 +259,22 @@ TEST(StatusTable, RussianLabels) {
             std::count(english.begin(), english.end(), '\n'));
 }
 
+// BIOS key codes of the hot keys the tables name.
+TEST(KeySpecs, KeyCodes) {
+  using Mod = KeySpec::Modifier;
+  struct Row {
+    KeySpec key;
+    std::uint16_t code;
+  };
+  const Row rows[] = {{KeySpec::f(1), 0x3B00},          {KeySpec::f(10), 0x4400},
+                      {KeySpec::f(6, Mod::Shift), 0x5900}, {KeySpec::f(4, Mod::Ctrl), 0x6100},
+                      {KeySpec::f(5, Mod::Ctrl), 0x6200},  {KeySpec::f(1, Mod::Alt), 0x6800},
+                      {KeySpec::f(3, Mod::Alt), 0x6A00},   {KeySpec::f(5, Mod::Alt), 0x6C00},
+                      {KeySpec::alt('X'), 0x2D00},         {KeySpec::ctrl('P'), 0x1910},
+                      {KeySpec::escape(), 0x011B},         {KeySpec::none(), 0}};
+  for (const Row& row : rows) EXPECT_EQ(keyCodeOf(row.key), row.code) << describe(row.key);
+}
+
 TEST(StatusTable, DefinitionChosenByHelpContext) {
   const std::vector<StatusDefSpec> table = statusLineTable();
   struct Row {

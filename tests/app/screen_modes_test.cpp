@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/screen_modes.h"
+#include "ui/platform/screen_mode.h"
 
 namespace velmo {
 namespace {
@@ -17,8 +18,11 @@ TEST(ScreenModes, Table) {
   for (int i = 0; i < static_cast<int>(kScreenModes.size()); ++i) {
     const ScreenModeRow& row = kScreenModes[i];
     EXPECT_STREQ(row.name, names[i]);
-    EXPECT_EQ(row.width, sizes[i][0]) << i;
-    EXPECT_EQ(row.height, sizes[i][1]) << i;
+    std::optional<ScreenMode> mode = screenMode(i);
+    ASSERT_TRUE(mode) << i;
+    EXPECT_EQ(mode->width, sizes[i][0]) << i;
+    EXPECT_EQ(mode->height, sizes[i][1]) << i;
+    EXPECT_EQ(mode->colours, row.driver == GraphicsDriver::Vga16 ? 16 : 256) << i;
     EXPECT_EQ(row.secondPage, i != 0) << i;
     EXPECT_EQ(row.driver == GraphicsDriver::Vga16, i <= 1 || i == 6) << i;
     // What the driver reports leads back to the row.
