@@ -116,6 +116,8 @@ class GraphStore {
   // Incremental drawing walks from the first record again: the current
   // record becomes the tail.
   void RewindCurrent();
+  // Drawing has reached the current record.
+  void ClearStopAtCurrent() { stopAtCurrent_ = false; }
 
   // Releases every record and resets the ranges, as a new store.
   void Clear();
