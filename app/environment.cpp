@@ -1,29 +1,15 @@
 #include "app/environment.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "app/ascii_case.h"
 #include "app/start_options.h"
 
 extern char** environ;
 
 namespace velmo {
-namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string environmentValue(std::string_view name) {
   std::string exact(name);
@@ -31,7 +17,7 @@ std::string environmentValue(std::string_view name) {
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     std::string_view text(*entry);
     std::size_t equals = text.find('=');
-    if (equals != std::string_view::npos && sameIgnoringCase(text.substr(0, equals), name)) {
+    if (equals != std::string_view::npos && equalIgnoringCase(text.substr(0, equals), name)) {
       return std::string(text.substr(equals + 1));
     }
   }

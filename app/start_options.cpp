@@ -1,24 +1,14 @@
 #include "app/start_options.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "app/ascii_case.h"
 
 namespace velmo {
 namespace {
 
 bool isBlank(std::string_view value) {
   return std::all_of(value.begin(), value.end(), [](char c) { return c == ' '; });
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(text[i])) !=
-        std::toupper(static_cast<unsigned char>(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Command-line options of the interactive program.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
+#include "app/environment.h"
 #include "app/start_options.h"
 
 namespace velmo {
@@ -81,6 +84,24 @@ TEST(StartOptions, PathHelpers) {
   EXPECT_EQ(directoryPart("/w/sub/m.MOD"), "/w/sub/");
   EXPECT_EQ(directoryPart("m.MOD"), "");
   EXPECT_EQ(withTrailingSeparator(""), "");
+}
+
+// "tmp" and "temp" are looked up as names in any case, as their system did.
+TEST(StartOptions, EnvironmentNamesInAnyCase) {
+  ::setenv("VELMO_TEST_TMP", "/from/upper", 1);
+  EXPECT_EQ(environmentValue("velmo_test_tmp"), "/from/upper");
+  ::setenv("velmo_test_tmp", "/from/lower", 1);
+  EXPECT_EQ(environmentValue("velmo_test_tmp"), "/from/lower") << "the exact name first";
+  ::unsetenv("VELMO_TEST_TMP");
+  ::unsetenv("velmo_test_tmp");
+  EXPECT_EQ(environmentValue("velmo_test_tmp"), "");
+}
+
+TEST(StartOptions, ProgramDirectoryIsTheRunningProgramsDirectory) {
+  const std::string dir = programDirectory(nullptr);
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_TRUE(std::filesystem::exists(dir + "velmo_app_tests"));
 }
 
 }  // namespace
