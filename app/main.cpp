@@ -1,19 +1,53 @@
+// The program's entry: a long option chooses a mode; without one the
+// interactive program starts. Each mode lives in its own file; adding one is
+// a row in kModes.
 #include <cstdio>
 #include <cstring>
 
 #include "app/version.h"
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("%s %s\n", velmo::programName(), velmo::programVersion());
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("usage: velmo [--version] [--help]\n");
-      return 0;
-    }
-  }
+namespace {
+
+struct Mode {
+  const char* option;  // found anywhere on the command line
+  const char* usage;
+  int (*run)(int argc, char** argv);
+};
+
+int runVersion(int, char**);
+int runHelp(int, char**);
+
+constexpr Mode kModes[] = {
+    {"--version", "velmo --version", runVersion},
+    {"--help", "velmo --help", runHelp},
+};
+
+int runVersion(int, char**) {
+  std::printf("%s %s\n", velmo::programName(), velmo::programVersion());
+  return 0;
+}
+
+int runHelp(int, char**) {
+  std::printf("usage: velmo [-Tdir] [-Fdir] [-W2K] [FILE ...]   the interactive program\n");
+  for (const Mode& mode : kModes) std::printf("       %s\n", mode.usage);
+  std::printf(
+      "Options start with '-' or '/'; one that starts with '/' and holds another '/'\n"
+      "is a file name, so give directories as -T/path and -F/path.\n");
+  return 0;
+}
+
+int runInteractiveProgram(int, char**) {
   std::fprintf(stderr, "velmo: the interactive program is not built yet; try --version\n");
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const Mode& mode : kModes) {
+    for (int i = 1; i < argc; ++i) {
+      if (std::strcmp(argv[i], mode.option) == 0) return mode.run(argc, argv);
+    }
+  }
+  return runInteractiveProgram(argc, argv);
 }
