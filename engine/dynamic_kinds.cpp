@@ -1,0 +1,151 @@
+// Kinds that integrate over model time, one advance per step of the time loop.
+
+#include <cmath>
+
+#include "engine/element_step.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr int kDelayQueue = 1024;
+constexpr int kDelayNextShift = 1026;
+// The scale of one full turn, as the pulse converter has always used it.
+constexpr long double kInverseTwoPi = 0.159155L;
+
+void clampLowerThenUpper(Real48& y, long double lower, long double upper) {
+  if (y < lower) y = lower;
+  if (y > upper) y = upper;
+}
+
+}  // namespace
+
+long long nint(long double v) { return std::llrintl(v); }
+
+void stepTransferFunction(ElementRecord& e, const ElementStep& in) {
+  Real48* s = e.state();
+  const Real48* p = e.params();
+  const int m = int(nint(p[0]));
+  const int k = int(nint(p[1]));
+  const Real48* b = p + 2;          // B0..Bm
+  const Real48* a = p + 3 + m;      // A0..Ak
+  const long double h = in.h;
+  const long double x = in.x;
+  if (k == 0) {
+    // A denominator written as a number (L(2/4)) divides the output; one
+    // left out reads as 0 and divides nothing.
+    const int denominator = 3 + m;
+    const long double a0 = denominator < e.nParam ? (long double)p[denominator] : 0.0L;
+    long double y;
+    if (m == 0) {
+      y = b[0] * x;
+    } else {
+      y = b[0] * x + b[1] * (x - s[1]) / h;
+    }
+    if (a0 != 0) y = y / a0;
+    s[0] = y;
+    if (m != 0) {
+      s[2] = s[1];
+      s[1] = x;
+    }
+    return;
+  }
+  // Controllable canonical form: z1 = s[1] is the highest derivative of the
+  // base variable, zk = s[k] the base variable itself.
+  auto highestDerivative = [&]() {
+    long double sum = 0;
+    for (int i = 1; i <= k; ++i) sum += a[k - i] * s[i];
+    return (x - sum) / a[k];
+  };
+  s[1] = s[1] + h * highestDerivative();
+  for (int i = 2; i <= k; ++i) s[i] = s[i] + h * s[i - 1];
+  long double y = 0;
+  if (m == k) {
+    y = b[k] * highestDerivative();
+    for (int i = 0; i <= k - 1; ++i) y += b[i] * s[k - i];
+  } else {
+    for (int i = 0; i <= m; ++i) y += b[i] * s[k - i];
+  }
+  s[0] = y;
+}
+
+void stepIntegrator(ElementRecord& e, const ElementStep& in) {
+  Real48* s = e.state();
+  const Real48* p = e.params();
+  s[0] = s[0] + (in.x + s[1]) * 0.5L * p[0] * in.h;
+  s[1] = in.x;
+  clampLowerThenUpper(s[0], p[1], p[2]);
+}
+
+void stepResetIntegrator(ElementRecord& e, const ElementStep& in) {
+  Real48* s = e.state();
+  const Real48* p = e.params();
+  s[0] = s[0] + (in.in2 + s[1]) * 0.5L * p[0] * in.h;
+  s[1] = in.in2;
+  if (in.in1 != 0) s[0] = 0;
+  clampLowerThenUpper(s[0], p[1], p[2]);
+}
+
+void stepLimitedRegulator(ElementRecord& e, const ElementStep& in) {
+  Real48* s = e.state();
+  const Real48* p = e.params();
+  const long double r = p[0] / (long double)p[2];
+  s[1] = s[1] + ((p[1] - r * p[3]) * (in.x + s[2]) * 0.5L - p[3] * s[1]) * in.h / p[2];
+  if (s[1] > p[5]) s[1] = p[5];
+  if (s[1] < p[4]) s[1] = p[4];
+  s[0] = s[1] + r * in.x;
+  if (s[0] > p[5]) s[0] = p[5];
+  if (s[0] < p[4]) s[0] = p[4];
+  s[2] = in.x;
+}
+
+void stepFriction(ElementRecord& e, const ElementStep& in) {
+  Real48* s = e.state();
+  const Real48* p = e.params();
+  long double v = (in.x + s[1]) * 0.5L;
+  s[1] = in.x;
+  const long double y = s[0];
+  const long double friction = p[1];
+  if (y > 0 || (y == 0 && v > friction)) {
+    v -= friction;
+  } else if (y < 0 || (y == 0 && v < -friction)) {
+    v += friction;
+  } else {
+    return;  // at rest: the force does not overcome the friction
+  }
+  long double n = y + v * in.h / p[0];
+  if (n * y < 0) n = 0;  // the mass stops instead of reversing
+  s[0] = n;
+}
+
+void stepDelay(ElementRecord& e, const ElementStep& in) {
+  Real48* s = e.state();
+  const long double tau = e.params()[0];
+  long double n = tau / in.h;
+  if (n < 1) {
+    n = 1;
+  } else if (n > kDelayQueue) {
+    n = kDelayQueue;
+  }
+  const int count = int(nint(n));
+  if (s[kDelayNextShift] > in.t) return;
+  s[0] = s[2];
+  for (int i = 2; i <= count; ++i) s[i] = s[i + 1];
+  s[count] = in.x;
+  s[kDelayNextShift] = s[kDelayNextShift] + tau / kDelayQueue;
+  long double sum = s[0];
+  for (int i = 2; i <= kDelayQueue; ++i) sum += s[i];
+  s[1] = sum / count;
+}
+
+void stepFrequencyToPulse(ElementRecord& e, const ElementStep& in) {
+  Real48* s = e.state();
+  s[0] = 0;
+  s[1] = s[1] + in.x * in.h;
+  if (std::fabs(s[1] * e.params()[0] * kInverseTwoPi) >= 1) {
+    s[0] = 1;
+    s[1] = 0;
+  }
+}
+
+}  // namespace velmo

@@ -1,0 +1,76 @@
+#pragma once
+// What one element sees when it is evaluated: its gathered inputs and the
+// clock of the loop whose chain is being walked. Every kind updates only its
+// own slots from these, except the few that act on other elements.
+
+#include "model/element_record.h"
+
+namespace velmo {
+
+struct ElementStep {
+  long double in1 = 0;  // first input, with its sign
+  long double in2 = 0;  // signed sum of the further inputs
+  long double x = 0;    // in1 + in2
+  long double t = 0;    // CurrentTime
+  long double h = 0;    // CurrentStep
+};
+
+// in1, in2 and x of the element from the values its inputs address now;
+// false when a sum does not fit in a real.
+bool GatherInputValues(const ElementRecord& e, ElementStep& step);
+
+// The integer nearest to v, ties to even.
+long long nint(long double v);
+
+// Kinds whose output depends on the history of their input.
+void stepTransferFunction(ElementRecord& e, const ElementStep& in);  // L
+void stepIntegrator(ElementRecord& e, const ElementStep& in);        // INT
+void stepResetIntegrator(ElementRecord& e, const ElementStep& in);   // INT0
+void stepLimitedRegulator(ElementRecord& e, const ElementStep& in);  // REG
+void stepFriction(ElementRecord& e, const ElementStep& in);          // FRICT
+void stepDelay(ElementRecord& e, const ElementStep& in);             // DELAY
+void stepFrequencyToPulse(ElementRecord& e, const ElementStep& in);  // FID
+
+// Kinds computed from the present inputs (and their own last output).
+void stepGain(ElementRecord& e, const ElementStep& in);           // U
+void stepAbsolute(ElementRecord& e, const ElementStep& in);       // ABS
+void stepSum(ElementRecord& e, const ElementStep& in);            // SUM
+void stepProduct(ElementRecord& e, const ElementStep& in);        // MUL
+void stepQuotient(ElementRecord& e, const ElementStep& in);       // DIV
+void stepKey(ElementRecord& e, const ElementStep& in);            // KEY
+void stepVectorLength(ElementRecord& e, const ElementStep& in);   // VECTOR
+void stepRelay(ElementRecord& e, const ElementStep& in);          // RELAY
+void stepRelayHysteresis(ElementRecord& e, const ElementStep& in);  // RELAY2
+void stepRelayThreeLevel(ElementRecord& e, const ElementStep& in);  // RELAY3
+void stepBacklash(ElementRecord& e, const ElementStep& in);       // LUFT
+void stepRestriction(ElementRecord& e, const ElementStep& in);    // RESTR
+void stepDeadZone(ElementRecord& e, const ElementStep& in);       // INSENS
+void stepQuantizer(ElementRecord& e, const ElementStep& in);      // QUANT
+void stepRunningMax(ElementRecord& e, const ElementStep& in);     // MAXIN
+void stepRunningMin(ElementRecord& e, const ElementStep& in);     // MININ
+void stepSine(ElementRecord& e, const ElementStep& in);           // SIN
+void stepExponent(ElementRecord& e, const ElementStep& in);       // EXP
+void stepLogarithm(ElementRecord& e, const ElementStep& in);      // LN
+void stepArcTangent(ElementRecord& e, const ElementStep& in);     // ARCTG
+void stepPower(ElementRecord& e, const ElementStep& in);          // POWER
+void stepTable(ElementRecord& e, const ElementStep& in);          // TABLE
+
+// Time sources, pulse formers and analysers.
+void stepSteps(ElementRecord& e, const ElementStep& in);            // V
+void stepRamps(ElementRecord& e, const ElementStep& in);            // VL
+void stepClockTicks(ElementRecord& e, const ElementStep& in);       // TACT
+void stepPulseGenerator(ElementRecord& e, const ElementStep& in);   // IMPULS
+void stepRisingOneShot(ElementRecord& e, const ElementStep& in);    // FDI1
+void stepFallingOneShot(ElementRecord& e, const ElementStep& in);   // FDI2
+void stepSwingMeter(ElementRecord& e, const ElementStep& in);       // FNDAMP
+void stepHalfPeriodMeter(ElementRecord& e, const ElementStep& in);  // FNDFRE
+void stepLastMaximum(ElementRecord& e, const ElementStep& in);      // FNDMAX
+void stepLastMinimum(ElementRecord& e, const ElementStep& in);      // FNDMIN
+void stepSampleHold(ElementRecord& e, const ElementStep& in);       // FIX
+void stepTimeWindow(ElementRecord& e, const ElementStep& in);       // TIMREG
+
+// Kinds that write into the element their first (or second) input names.
+void stepThyristor(ElementRecord& e, const ElementStep& in);        // TIRIST
+void stepParameterWrite(ElementRecord& e, const ElementStep& in);   // PARAM
+
+}  // namespace velmo
