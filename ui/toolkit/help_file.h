@@ -1,0 +1,58 @@
+#pragma once
+// The help file: numbered topics, each with a title and a text in both
+// languages. Texts mark a cross reference as {shown text:topic number}.
+//
+// The file is written by the build from our help source (help_source.h) and
+// read by the help viewer. Layout, little-endian:
+//   "VHLP" 4 bytes, version u16 = 1, topic count u16,
+//   per topic: number u16, then four strings (English title, Russian title,
+//   English text, Russian text), each a u32 length and code page 866 bytes.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/core/text_pair.h"
+
+namespace velmo {
+
+inline constexpr int kHelpContentsTopic = 0;
+inline constexpr int kHelpLicenceTopic = 37;
+inline constexpr int kHelpFaqTopic = 38;
+
+struct HelpTopic {
+  int number = 0;
+  TextPair title;
+  TextPair text;
+};
+
+struct HelpFile {
+  std::vector<HelpTopic> topics;
+  const HelpTopic* find(int number) const;
+};
+
+std::vector<std::uint8_t> encodeHelpFile(const HelpFile& help);
+// Nothing, with a message, for anything that is not a whole help file.
+std::optional<HelpFile> decodeHelpFile(std::span<const std::uint8_t> bytes, std::string& error);
+std::optional<HelpFile> readHelpFile(const std::filesystem::path& path, std::string& error);
+
+// A topic laid out for the screen: the lines (references shown by their
+// text) and where the references are.
+struct HelpLink {
+  int line = 0;
+  int column = 0;
+  int length = 0;
+  int topic = 0;
+};
+struct HelpPage {
+  std::vector<std::string> lines;
+  std::vector<HelpLink> links;
+};
+// Lines break at '\n' and, for longer ones, at the last blank before
+// `columns`; a reference is never broken.
+HelpPage layoutHelpText(const std::string& text, int columns);
+
+}  // namespace velmo

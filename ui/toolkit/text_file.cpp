@@ -1,0 +1,95 @@
+#include "ui/toolkit/text_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace velmo {
+
+namespace fs = std::filesystem;
+
+bool readTextFile(const fs::path& path, TextFileContent& content, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "Cannot open file " + path.string();
+    return false;
+  }
+  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "Cannot read file " + path.string();
+    return false;
+  }
+  if (!raw.empty() && raw.back() == '\x1A') raw.pop_back();
+  content.text.clear();
+  content.text.reserve(raw.size());
+  bool sawCrLf = false;
+  bool sawBareLf = false;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {
+      sawCrLf = true;
+      continue;  // the '\n' follows
+    }
+    if (c == '\n' && (i == 0 || raw[i - 1] != '\r')) sawBareLf = true;
+    content.text += c;
+  }
+  content.crlf = sawCrLf || !sawBareLf;
+  return true;
+}
+
+fs::path backupName(const fs::path& path) {
+  fs::path backup = path;
+  backup.replace_extension(".BAK");
+  return backup;
+}
+
+bool writeTextFile(const fs::path& path, const TextFileContent& content, std::string& error) {
+  std::string out;
+  out.reserve(content.text.size() + content.text.size() / 16);
+  for (char c : content.text) {
+    if (c == '\n' && content.crlf) out += '\r';
+    out += c;
+  }
+  fs::path temp = path;
+  temp += ".$$$";
+  {
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    if (!file) {
+      error = "Cannot create file " + temp.string();
+      return false;
+    }
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    file.close();
+    if (!file) {
+      std::error_code ignored;
+      fs::remove(temp, ignored);
+      error = "Cannot write file " + path.string();
+      return false;
+    }
+  }
+  std::error_code ec;
+  const bool existed = fs::exists(path, ec);
+  if (existed) {
+    const fs::path backup = backupName(path);
+    if (backup != path) {
+      fs::remove(backup, ec);
+      fs::rename(path, backup, ec);
+      if (ec) {
+        fs::remove(temp, ec);
+        error = "Cannot make backup file " + backup.string();
+        return false;
+      }
+    }
+  }
+  fs::rename(temp, path, ec);
+  if (ec) {
+    std::error_code ignored;
+    if (existed) fs::rename(backupName(path), path, ignored);  // put the old file back
+    fs::remove(temp, ignored);
+    error = "Cannot write file " + path.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velmo
