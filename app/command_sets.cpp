@@ -1,35 +1,25 @@
 #include "app/command_sets.h"
 
-#include <initializer_list>
-
 namespace velmo {
-namespace {
 
-CommandBits bitsOf(std::initializer_list<Command> commands) {
-  CommandBits bits;
-  for (Command c : commands) bits.set(c);
-  return bits;
+TCommandSet runCommandSet() {
+  TCommandSet set = TCommandSet::none();
+  set.enable({cmQuit, cmMenu, cmZoom, cmResize, cmNext, cmPrev, cmOK, cmCancel, cmTile, cmCascade,
+              cmRedraw, cmStop, cmCalculator});
+  return set;
 }
 
-}  // namespace
-
-CommandBits runCommandSet() {
-  return bitsOf({cmQuit, cmMenu, cmZoom, cmResize, cmNext, cmPrev, cmOK, cmCancel, cmTile,
-                 cmCascade, cmRedraw, cmStop, cmCalculator});
+TCommandSet researchCommandSet() {
+  TCommandSet set = runCommandSet();
+  set.enable({cmClose, cmHelp, cmPrevHelp, cmSave, cmRun, cmPrintScreen});
+  set.enableRange(cmGraphScaling, 220);
+  return set;
 }
 
-CommandBits researchCommandSet() {
-  CommandBits bits = runCommandSet() | bitsOf({cmClose, cmHelp, cmPrevHelp, cmSave, cmRun,
-                                               cmPrintScreen});
-  for (Command c = cmGraphScaling; c <= 220; ++c) bits.set(c);
-  return bits;
-}
-
-CommandBits idleCommandSet() {
-  CommandBits bits;
-  bits.set();
-  bits.reset(0);
-  return bits;
+TCommandSet idleCommandSet() {
+  TCommandSet set = TCommandSet::none();
+  set.enableRange(1, 255);
+  return set;
 }
 
 }  // namespace velmo

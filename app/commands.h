@@ -1,34 +1,16 @@
 #pragma once
-// Command numbers of the program. 1..35 are the toolkit's standard commands
-// (kept here under the names the application uses until the toolkit's own
-// header replaces them); the rest are the program's own. Only 0..255 can be
-// disabled, so everything that must stay usable during a run lives above.
+// Command numbers of the program. The toolkit's standard commands (1..35 and
+// its broadcasts) come from its header; these are the program's own. Only
+// 0..255 can be disabled, so everything that must stay usable during a run
+// lives above.
 
 #include <cstdint>
+
+#include "ui/toolkit/commands.h"
 
 namespace velmo {
 
 using Command = int;
-
-inline constexpr Command cmQuit = 1;
-inline constexpr Command cmMenu = 3;
-inline constexpr Command cmClose = 4;
-inline constexpr Command cmZoom = 5;
-inline constexpr Command cmResize = 6;
-inline constexpr Command cmNext = 7;
-inline constexpr Command cmPrev = 8;
-inline constexpr Command cmHelp = 9;
-inline constexpr Command cmOK = 10;
-inline constexpr Command cmCancel = 11;
-inline constexpr Command cmYes = 12;
-inline constexpr Command cmNo = 13;
-inline constexpr Command cmTile = 25;
-inline constexpr Command cmCascade = 26;
-inline constexpr Command cmPrevHelp = 28;
-inline constexpr Command cmSave = 32;
-inline constexpr Command cmSaveAs = 33;
-inline constexpr Command cmChangeDir = 35;
-inline constexpr Command cmFindWindow = 59;
 
 inline constexpr Command cmNew = 101;
 inline constexpr Command cmVideoPage2 = 104;

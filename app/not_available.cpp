@@ -1,8 +1,7 @@
 #include "app/not_available.h"
 
-#include <algorithm>
-
 #include "app/menu_table.h"
+#include "ui/toolkit/text_markup.h"
 
 namespace velmo {
 
@@ -10,9 +9,7 @@ std::string commandTitle(Command command, Language language) {
   for (const SubMenuSpec& menu : mainMenuTable()) {
     for (const MenuItemSpec& item : menu.items) {
       if (item.separator || item.command != command) continue;
-      std::string text = item.text.pick(language);
-      text.erase(std::remove(text.begin(), text.end(), '~'), text.end());
-      return text;
+      return stripTildes(item.text.pick(language));
     }
   }
   return "#" + std::to_string(command);

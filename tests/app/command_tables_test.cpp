@@ -12,6 +12,12 @@
 namespace velmo {
 namespace {
 
+int enabledBelow256(const TCommandSet& set) {
+  int count = 0;
+  for (int c = 0; c < 256; ++c) count += set.has(c) ? 1 : 0;
+  return count;
+}
+
 TEST(CommandSets, RunAndResearchSets) {
   struct Row {
     Command command;
@@ -32,23 +38,23 @@ TEST(CommandSets, RunAndResearchSets) {
       {212, false, true},            {220, false, true},          {221, false, false},
       {255, false, false},
   };
-  const CommandBits run = runCommandSet();
-  const CommandBits research = researchCommandSet();
+  const TCommandSet run = runCommandSet();
+  const TCommandSet research = researchCommandSet();
   for (const Row& row : rows) {
-    EXPECT_EQ(run.test(row.command), row.run) << "command " << row.command;
-    EXPECT_EQ(research.test(row.command), row.research) << "command " << row.command;
+    EXPECT_EQ(run.has(row.command), row.run) << "command " << row.command;
+    EXPECT_EQ(research.has(row.command), row.research) << "command " << row.command;
   }
-  EXPECT_EQ(run.count(), 13u);
-  EXPECT_EQ(research.count(), 13u + 6u + 21u);
+  EXPECT_EQ(enabledBelow256(run), 13);
+  EXPECT_EQ(enabledBelow256(research), 13 + 6 + 21);
+  // The commands above 255 stay usable whatever the set says.
+  EXPECT_TRUE(run.has(cmLanguage));
+  EXPECT_TRUE(run.has(cmMarks));
 }
 
-TEST(CommandSets, IdleSetEnablesOneTo255AndOnlyLowCommandsCanBeDisabled) {
-  const CommandBits idle = idleCommandSet();
-  EXPECT_FALSE(idle.test(0));
-  EXPECT_EQ(idle.count(), 255u);
-  EXPECT_TRUE(canBeDisabled(255));
-  EXPECT_FALSE(canBeDisabled(256));
-  EXPECT_FALSE(canBeDisabled(cmLanguage));
+TEST(CommandSets, IdleSetEnablesOneTo255) {
+  const TCommandSet idle = idleCommandSet();
+  EXPECT_FALSE(idle.has(0));
+  EXPECT_EQ(enabledBelow256(idle), 255);
 }
 
 std::string dumpMenus(Language language) {
