@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "app/command_sets.h"
+#include "app/keyboard_transcoder.h"
+#include "app/menu_builder.h"
 #include "app/menu_table.h"
 #include "app/status_table.h"
 #include "model/core/cp866.h"
@@ -263,6 +265,38 @@ TEST(StatusTable, RussianLabels) {
   std::string english = dumpStatus(Language::English);
   EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'),
             std::count(english.begin(), english.end(), '\n'));
+}
+
+TEST(MenuBar, BuiltFromTheTable) {
+  const TMenu bar = buildMenuBar(Language::English);
+  ASSERT_EQ(bar.items.size(), 6u);
+  EXPECT_EQ(bar.items[0].name, "~F~ile");
+  ASSERT_TRUE(bar.items[0].subMenu);
+  EXPECT_EQ(bar.items[0].subMenu->items.size(), 11u);
+  EXPECT_TRUE(bar.items[0].subMenu->items[7].isSeparator());
+  const TMenuItem* exit = findHotKey(bar, 0x2D00);  // Alt+X
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(exit->command, cmQuit);
+  EXPECT_EQ(exit->keyText, "Alt+X");
+  EXPECT_EQ(exit->helpCtx, 3);
+  const TMenuItem* calculator = findHotKey(bar, 0x6100);  // Ctrl+F4
+  ASSERT_NE(calculator, nullptr);
+  EXPECT_EQ(calculator->command, cmCalculator);
+}
+
+// Alt with a Cyrillic letter finds the menu whose hot letter is on that key.
+TEST(MenuBar, HotLettersThroughTheKeyboardLayout) {
+  auto fold = [](unsigned char c) { return HotKeyLetter(c); };
+  auto letter = [](const char* utf8) { return static_cast<unsigned char>(utf8ToCp866(utf8)[0]); };
+  const TMenu russian = buildMenuBar(Language::Russian);
+  const TMenu english = buildMenuBar(Language::English);
+  EXPECT_EQ(findHotLetter(russian, letter("Ф"), fold), 0);  // ~Ф~айл
+  EXPECT_EQ(findHotLetter(russian, 'a', fold), 0);
+  EXPECT_EQ(findHotLetter(russian, letter("н"), fold), 4);  // ~Н~астройки
+  EXPECT_EQ(findHotLetter(english, letter("щ"), fold), 4);  // щ is on the key of ~O~ptions
+  EXPECT_EQ(findHotLetter(english, letter("Ф"), fold), -1);
+  const TMenu& help = *english.items[5].subMenu;
+  EXPECT_EQ(findHotLetter(help, letter("ф"), fold), 3);  // ~A~bout
 }
 
 // BIOS key codes of the hot keys the tables name.

@@ -1,0 +1,22 @@
+#include "app/menu_builder.h"
+
+#include "app/menu_table.h"
+
+namespace velmo {
+
+TMenu buildMenuBar(Language language) {
+  TMenu bar;
+  for (const SubMenuSpec& spec : mainMenuTable()) {
+    TMenu menu;
+    for (const MenuItemSpec& item : spec.items) {
+      menu.items.push_back(item.separator
+                               ? menuSeparator()
+                               : menuItem(item.text.pick(language), item.command,
+                                          keyCodeOf(item.key), item.keyText, item.helpContext));
+    }
+    bar.items.push_back(subMenu(spec.title.pick(language), std::move(menu), hcApplication));
+  }
+  return bar;
+}
+
+}  // namespace velmo

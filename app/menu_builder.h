@@ -1,0 +1,12 @@
+#pragma once
+// The toolkit's menu model built from the menu table in one language.
+
+#include "model/core/text_pair.h"
+#include "ui/toolkit/menu.h"
+
+namespace velmo {
+
+// The menu bar: one submenu per pull-down menu, every item in help context 3.
+TMenu buildMenuBar(Language language);
+
+}  // namespace velmo
