@@ -38,4 +38,36 @@ float TGraphView::BlockTime(RecordIndex k) const {
   return s.TimeMin + static_cast<float>(k) * step;
 }
 
+void TGraphView::setOrderMode(velmo::OrderMode mode) { OrderMode = static_cast<std::uint8_t>(mode); }
+
+// A mode 4 from a graph file is shown as Acsonometr.
+velmo::OrderMode TGraphView::orderMode() const {
+  return static_cast<velmo::OrderMode>(std::min<std::uint8_t>(OrderMode, kOrderAcsonometr));
+}
+
+void TGraphView::setScaleSeparate(bool separate) { Settings().ScaleSeparate = separate ? 1 : 0; }
+
+void TGraphView::setAxesScaleSeparate(bool separate) { Settings().AxesScaleSeparate = separate ? 1 : 0; }
+
+void TGraphView::setLegendOff(bool off) { Settings().LegendOff = off ? 1 : 0; }
+
+void TGraphView::setAxesOff(bool off) {
+  std::uint8_t& flags = Settings().AxesFlags;
+  flags = static_cast<std::uint8_t>(off ? flags | kAxesOff : flags & ~kAxesOff);
+}
+
+void TGraphView::setGraphTitle(const std::string& title) { SetGraphTitle(title); }
+
+void TGraphView::setCurveLegend(int curve, const std::string& legend) {
+  if (curve >= 1 && curve <= CurveCount) SetCurveLegend(curve - 1, legend);
+}
+
+std::string TGraphView::curveLegend(int curve) const {
+  return curve >= 1 && curve <= CurveCount ? CurveLegend(curve - 1) : std::string();
+}
+
+void TGraphView::setCurveScale(int curve, float scale) {
+  if (curve >= 1 && curve <= CurveCount) Settings().CurveScale[static_cast<std::size_t>(curve)] = scale;
+}
+
 }  // namespace velmo

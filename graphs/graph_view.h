@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/graph_store.h"
+#include "model/graph_target.h"
 
 namespace velmo {
 
@@ -45,13 +46,25 @@ struct MarkRecord {
   PixelRect Rect;
 };
 
-class TGraphView {
+class TGraphView : public GraphTarget {
  public:
   // Init: an empty view of curveCount curves (1..256) in the given order.
   TGraphView(MemoryBudget& budget, int curveCount, std::uint8_t orderMode);
   TGraphView(const TGraphView&) = delete;
   TGraphView& operator=(const TGraphView&) = delete;
-  virtual ~TGraphView() = default;
+  ~TGraphView() override = default;
+
+  // The settings the model's graph statements write (curves from 1).
+  void setOrderMode(velmo::OrderMode mode) override;
+  velmo::OrderMode orderMode() const override;
+  void setScaleSeparate(bool separate) override;
+  void setAxesScaleSeparate(bool separate) override;
+  void setLegendOff(bool off) override;
+  void setAxesOff(bool off) override;
+  void setGraphTitle(const std::string& title) override;
+  void setCurveLegend(int curve, const std::string& legend) override;
+  std::string curveLegend(int curve) const override;
+  void setCurveScale(int curve, float scale) override;
 
   GraphSettings& Settings() { return store.settings; }
   const GraphSettings& Settings() const { return store.settings; }
