@@ -40,8 +40,12 @@ inline IndexRange minorRange(std::int64_t start, int sign, std::int64_t delta, s
   const std::int64_t dLow = sign > 0 ? low - start : start - high;
   const std::int64_t dHigh = sign > 0 ? high - start : start - low;
   if (dHigh < 0) return {1, 0};
-  const std::int64_t first = dLow <= 0 ? 0 : dLow * major / delta - 1;
-  const std::int64_t last = (dHigh + 1) * major / delta + 1;
+  // Products of two 33-bit values need more than 64 bits.
+  using Wide = __int128;
+  const auto first =
+      static_cast<std::int64_t>(dLow <= 0 ? 0 : Wide{dLow} * major / delta - 1);
+  const auto last = static_cast<std::int64_t>(
+      std::min<Wide>(Wide{dHigh + 1} * major / delta + 1, count));
   return {std::max<std::int64_t>(first, 0), std::min(last, count)};
 }
 
@@ -81,9 +85,9 @@ std::int64_t walkLine(int x1, int y1, int x2, int y2, const RasterBounds& bounds
   if (range.first > range.last) return lastIndex + 1;
 
   const std::int64_t twoMajor = 2 * std::max<std::int64_t>(major, 1);
-  const std::int64_t numerator = 2 * range.first * minor + major;
-  std::int64_t minorOffset = numerator / twoMajor;
-  std::int64_t remainder = numerator % twoMajor;
+  const __int128 numerator = __int128{2} * range.first * minor + major;
+  auto minorOffset = static_cast<std::int64_t>(numerator / twoMajor);
+  auto remainder = static_cast<std::int64_t>(numerator % twoMajor);
   std::int64_t m = majorStart + majorSign * range.first;
   for (std::int64_t i = range.first; i <= range.last; ++i) {
     const std::int64_t n = minorStart + minorSign * minorOffset;
