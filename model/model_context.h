@@ -67,10 +67,14 @@ struct ModelContext {
   CompileScope* scope = &modelScope;    // the current compile scope
   std::int16_t ListingCount = 0;
   bool RunActive = false;
-  std::uint8_t ResearchPass = 0;
+  // 0 the first of the two compiles of a run (graph statements skipped),
+  // 1 the real pass of a research, 2 the real pass without one. Callers that
+  // compile once leave it at 2.
+  std::uint8_t ResearchPass = 2;
   bool LevelOverride = false;
   std::int16_t ResultMarker = 0;  // of the last evaluation
   ReaderState reader;
+  std::string sourceText;  // the model text of the last compile, for loop passes
 
   // The engine's working values while it runs this model.
   Real48 CurrentTime;

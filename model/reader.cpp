@@ -41,9 +41,20 @@ void Reader::listingWrite(std::string_view text) {
   if (r_.fromFile && c_.root && c_.root->listing) c_.root->listingFile.write(text);
 }
 
+// A character goes into the listing once it is consumed, so that text the
+// compiler adds about a statement (the computed value of a formula) lands
+// before the character that ends it.
+void Reader::flushEcho() {
+  if (!r_.echoPending) return;
+  r_.echoPending = false;
+  const char echo = static_cast<char>(r_.current);
+  listingWrite(std::string_view(&echo, 1));
+}
+
 void Reader::readCharacter() {
   if (r_.exhausted) return;
   if (r_.fromFile) {
+    flushEcho();
     while (atLineEnd()) {
       const char c = r_.fileText[r_.filePos++];
       if (c == '\r' && r_.filePos < r_.fileText.size() && r_.fileText[r_.filePos] == '\n') {
@@ -64,8 +75,7 @@ void Reader::readCharacter() {
     r_.current = static_cast<unsigned char>(r_.fileText[r_.filePos++]);
     ++c_.ErrorColumn;
     ++r_.charCount;
-    const char echo = static_cast<char>(r_.current);
-    listingWrite(std::string_view(&echo, 1));
+    r_.echoPending = true;
     ++r_.linePos;
     return;
   }
@@ -244,8 +254,11 @@ void Reader::endOfText(const char* what) {
   c_.setMessage(ru(msg::kEndOfText) + ru(what));
 }
 
-void Reader::reportError(const std::string& message) {
+void Reader::reportError(const std::string& message) { reportErrorAt(message, r_.linePos); }
+
+void Reader::reportErrorAt(const std::string& message, int column) {
   if (failed()) return;
+  flushEcho();
   if (r_.fromFile && c_.root && c_.root->listing) {
     std::string rest;
     while (r_.filePos < r_.fileText.size()) {
@@ -257,14 +270,14 @@ void Reader::reportError(const std::string& message) {
     }
     listingWrite(rest);
     listingWrite(kLineBreak);
-    listingWrite(std::string(static_cast<std::size_t>(r_.linePos > 1 ? r_.linePos - 1 : 0), ' '));
+    listingWrite(std::string(static_cast<std::size_t>(column > 1 ? column - 1 : 0), ' '));
     listingWrite("^");
     listingWrite(kLineBreak);
     listingWrite(ru(msg::kFatalPrefix));
     listingWrite(message);
   }
   c_.setMessage(message);
-  c_.ErrorColumn = static_cast<std::int16_t>(r_.linePos);
+  c_.ErrorColumn = static_cast<std::int16_t>(column);
   c_.scope->CompileError = true;
 }
 

@@ -41,6 +41,12 @@ class Reader {
   std::string readUpTo(char stop);
 
   void reportError(const std::string& message);
+  // The same with the caret and ErrorColumn at `column` of the current line.
+  void reportErrorAt(const std::string& message, int column);
+  // Writes the current character to the listing if it is not there yet.
+  void flushEcho();
+  int linePos() const { return r_.linePos; }
+  long charCount() const { return r_.charCount; }
   // The end-of-text error while reading `what` (a comment, a name, a number).
   void endOfText(const char* what);
   // True (after reporting the end-of-text error for a number) at the end.

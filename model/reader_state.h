@@ -14,6 +14,7 @@ struct ReaderState {
   // holds no character of the text. (The text's last character is still
   // delivered as current before the end is reported.)
   bool exhausted = false;
+  bool echoPending = false;     // current is not in the listing yet
   std::string fileText;         // whole text of the file being read
   std::size_t filePos = 0;      // next byte of fileText
   std::string buffer;           // the text read in string mode

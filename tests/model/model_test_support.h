@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/core/cp866.h"
+#include "model/compiler.h"
 #include "model/model_context.h"
 
 namespace velmo::test {
@@ -24,6 +25,18 @@ inline void addValueElements(ModelContext& context,
     last = AppendElement(context, last, 2, padded, 1, 0, 0);
     last->state()[0] = static_cast<long double>(value);
   }
+}
+
+}  // namespace velmo::test
+
+namespace velmo::test {
+
+// Compiles `source` (UTF-8, converted to code page 866) as the model named
+// `fileName`, as the real pass of a run without research.
+inline void compileText(ModelContext& context, const std::string& source,
+                        const std::string& fileName = "TEST.MOD") {
+  CreateModelRoot(context, fileName);
+  CompileModelText(context, cp(source));
 }
 
 }  // namespace velmo::test
