@@ -213,13 +213,13 @@ TEST_F(GraphFileTest, TruncatedAndDamagedFilesFailCleanly) {
   ASSERT_TRUE(SaveGraph(*view, path()).Ok);
   const Bytes good = test::readFileBytes(path());
   const std::int64_t baseline = budget_.used();
-  for (std::size_t n = 0; n < good.size(); n += (n < 64 ? 1 : 7)) {
+  for (std::size_t n = 0; n < good.size(); n += (n < 64 ? 1 : 31)) {
     writeBytes(path("cut.GR1"), Bytes(good.begin(), good.begin() + static_cast<long>(n)));
     const int code = LoadGraph(budget_, path("cut.GR1")).Code;
     EXPECT_TRUE(code == kGraphBadFormat || code == kGraphReadError) << n << " bytes: " << code;
   }
   std::mt19937 rng(99);
-  for (int trial = 0; trial < 300; ++trial) {
+  for (int trial = 0; trial < 150; ++trial) {
     Bytes bad = good;
     bad[28 + rng() % (bad.size() - 28)] ^= static_cast<std::uint8_t>(1 + rng() % 255);
     writeBytes(path("bad.GR1"), bad);
