@@ -2,10 +2,12 @@
 // message for commands that are not there yet.
 #include <gtest/gtest.h>
 
+#include "app/about_text.h"
 #include "app/idle_indicator.h"
 #include "app/memory_report.h"
 #include "app/not_available.h"
 #include "app/option_dialogs.h"
+#include "app/version.h"
 #include "model/core/cp866.h"
 
 namespace velmo {
@@ -58,6 +60,15 @@ TEST(OptionDialogs, Texts) {
   for (const RadioDialogSpec* spec : {&screen, &language, &transcoder}) {
     EXPECT_TRUE(spec->subtitle.english.empty() && spec->subtitle.russian.empty());
   }
+}
+
+TEST(AboutText, NameAndVersionInBothLanguages) {
+  EXPECT_EQ(aboutText(Language::English),
+            std::string("\x03VELMO\r\x03Simulator of dynamic systems\r\r\x03Version ") +
+                programVersion());
+  EXPECT_EQ(cp866ToUtf8(aboutText(Language::Russian)),
+            std::string("\x03VELMO\r\x03Моделирование динамических систем\r\r\x03Версия ") +
+                programVersion());
 }
 
 TEST(NotAvailable, NamesTheCommandInTheLanguage) {
