@@ -488,6 +488,11 @@ void CompressedFileStream::WriteI32(std::int32_t v) {
 
 void CompressedFileStream::WriteSingle(float v) { WriteI32(std::bit_cast<std::int32_t>(v)); }
 
+void CompressedFileStream::WriteSingles(std::span<const float> values) {
+  static_assert(std::endian::native == std::endian::little, "singles are written in host order");
+  Write(values.data(), values.size_bytes());
+}
+
 void CompressedFileStream::WriteShortString(const std::string& s) {
   const std::size_t n = std::min<std::size_t>(s.size(), 255);
   WriteU8(static_cast<std::uint8_t>(n));
@@ -514,6 +519,11 @@ std::int32_t CompressedFileStream::ReadI32() {
 }
 
 float CompressedFileStream::ReadSingle() { return std::bit_cast<float>(ReadI32()); }
+
+void CompressedFileStream::ReadSingles(std::span<float> values) {
+  static_assert(std::endian::native == std::endian::little, "singles are read in host order");
+  Read(values.data(), values.size_bytes());
+}
 
 std::string CompressedFileStream::ReadShortString() {
   const std::uint8_t n = ReadU8();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,11 +104,13 @@ class CompressedFileStream {
   void WriteI16(std::int16_t v);
   void WriteI32(std::int32_t v);
   void WriteSingle(float v);
+  void WriteSingles(std::span<const float> values);
   void WriteShortString(const std::string& s);  // length byte + at most 255 characters
   std::uint8_t ReadU8();
   std::int16_t ReadI16();
   std::int32_t ReadI32();
   float ReadSingle();
+  void ReadSingles(std::span<float> values);
   std::string ReadShortString();
 
  private:

@@ -41,7 +41,7 @@ void writeContents(Stream& s, const TGraphView& view) {
   const SettingsBlock block = EncodeSettings(view.Settings());
   s.Write(block.data(), block.size());
   for (RecordIndex k = view.SampleList(); k != kNoRecord; k = view.store.Next(k))
-    for (float v : view.store.Record(k)) s.WriteSingle(v);
+    s.WriteSingles(view.store.Record(k));
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ GraphLoadResult LoadGraph(MemoryBudget& budget, const std::string& fileName) {
   std::vector<float> values(static_cast<std::size_t>(curveCount));
   for (std::int32_t k = 0; k < expected; ++k) {
     if (budget.freeBytes() <= kLoadReserve) return failed(kGraphNoMemory, std::move(view));
-    for (float& v : values) v = s->ReadSingle();
+    s->ReadSingles(values);
     if (s->StreamStatus() != Stream::kOk) return failed(kGraphReadError, std::move(view));
     if (!view->store.LinkRecord(values)) return failed(kGraphNoMemory, std::move(view));
   }

@@ -38,6 +38,11 @@ float TGraphView::BlockTime(RecordIndex k) const {
   return s.TimeMin + static_cast<float>(k) * step;
 }
 
+void TGraphView::drawNewPoints(const std::optional<AbscissaRange>& range) {
+  if (painter_ == nullptr) return;
+  painter_->DrawIncremental(*this, range ? range->start : 0.0, range ? range->stop : 0.0, kIncrementalHeadroom);
+}
+
 void TGraphView::setOrderMode(velmo::OrderMode mode) { OrderMode = static_cast<std::uint8_t>(mode); }
 
 // A mode 4 from a graph file is shown as Acsonometr.

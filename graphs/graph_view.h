@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/graph_store.h"
-#include "model/graph_target.h"
+#include "engine/recorded_graph.h"
 
 namespace velmo {
 
@@ -46,7 +46,22 @@ struct MarkRecord {
   PixelRect Rect;
 };
 
-class TGraphView : public GraphTarget {
+class TGraphView;
+
+// Whoever shows a view draws it (on a window's canvas, into a picture); the
+// view only says when.
+class GraphPainter {
+ public:
+  virtual ~GraphPainter() = default;
+  // Lower and Upper: the abscissa range of a time graph being recorded, both
+  // 0 for the other orders; headroom: the share of the span kept free.
+  virtual void DrawIncremental(TGraphView& view, double lower, double upper, float headroom) = 0;
+};
+
+// The headroom of incremental drawing while a model runs.
+inline constexpr float kIncrementalHeadroom = 0.24f;
+
+class TGraphView : public RecordedGraph {
  public:
   // Init: an empty view of curveCount curves (1..256) in the given order.
   TGraphView(MemoryBudget& budget, int curveCount, std::uint8_t orderMode);
@@ -65,6 +80,15 @@ class TGraphView : public GraphTarget {
   void setCurveLegend(int curve, const std::string& legend) override;
   std::string curveLegend(int curve) const override;
   void setCurveScale(int curve, float scale) override;
+
+  // What the engine's recorder needs.
+  GraphStore& graphStore() override { return store; }
+  void drawNewPoints(const std::optional<AbscissaRange>& range) override;
+  void rewindDrawing() override { RewindDrawing(); }
+  std::uint8_t axesFlags() const override { return Settings().AxesFlags; }
+
+  // The painter is not owned; null draws nothing.
+  void SetPainter(GraphPainter* painter) { painter_ = painter; }
 
   GraphSettings& Settings() { return store.settings; }
   const GraphSettings& Settings() const { return store.settings; }
@@ -116,6 +140,9 @@ class TGraphView : public GraphTarget {
   std::int16_t ReadoutX = 0;  // x of the read-out cursor line, 0 for none
   std::array<MarkRecord, kMaxCurves> Marks{};
   std::uint8_t MarksShown = 0;
+
+ private:
+  GraphPainter* painter_ = nullptr;
 };
 
 }  // namespace velmo

@@ -80,6 +80,31 @@ TEST(GraphView, RewindAndBlockTimes) {
   EXPECT_EQ(v.BlockTime(3), 0.75f);
 }
 
+// The engine reaches the view from the compiler's GraphTarget.
+TEST(GraphView, IsARecordedGraphForTheEngine) {
+  struct Recorder : GraphPainter {
+    void DrawIncremental(TGraphView&, double lower, double upper, float headroom) override {
+      calls.push_back({lower, upper, headroom});
+    }
+    std::vector<std::array<double, 3>> calls;
+  } painter;
+  MemoryBudget budget;
+  TGraphView v(budget, 2, kOrderTime);
+  GraphTarget* target = &v;
+  auto* recorded = dynamic_cast<RecordedGraph*>(target);
+  ASSERT_NE(recorded, nullptr);
+  EXPECT_EQ(&recorded->graphStore(), &v.store);
+  v.Settings().AxesFlags = 6;
+  EXPECT_EQ(recorded->axesFlags(), 6);
+  recorded->drawNewPoints(AbscissaRange{0, 2});  // no painter: nothing happens
+  v.SetPainter(&painter);
+  recorded->drawNewPoints(AbscissaRange{1, 3});
+  recorded->drawNewPoints(std::nullopt);
+  ASSERT_EQ(painter.calls.size(), 2u);
+  EXPECT_EQ(painter.calls[0], (std::array<double, 3>{1, 3, 0.24f}));
+  EXPECT_EQ(painter.calls[1], (std::array<double, 3>{0, 0, 0.24f}));
+}
+
 TEST(GraphLifecycle, ValidityAnswers) {
   MemoryBudget budget;
   TGraphView v(budget, 1, kOrderTime);

@@ -1,0 +1,1 @@
+velmo_add_bench(bench_graphs_file SOURCES graphs_file_bench.cpp DEPS velmo_graphs)
