@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/freq_command.h"
 #include "app/version.h"
 
 namespace {
@@ -20,6 +21,9 @@ int runHelp(int, char**);
 constexpr Mode kModes[] = {
     {"--version", "velmo --version", runVersion},
     {"--help", "velmo --help", runHelp},
+    {"--freq",
+     "velmo --freq --num \"b0,b1,...\" --den \"a0,a1,...\" [--from W0] [--to W1] [--kind 0|1|2] --out FILE",
+     velmo::runFreqCommand},
 };
 
 int runVersion(int, char**) {
