@@ -49,6 +49,14 @@ std::string GraphWindowTitle(const std::string& modelFileName, int n) {
   return modelFileName.substr(0, keep) + "GR" + kDigits[digit];
 }
 
+std::unique_ptr<TGraphView> PrepareGraphView(MemoryBudget& budget, int n, int curveCount,
+                                             std::uint8_t orderMode, const std::string& modelFileName) {
+  auto view = std::make_unique<TGraphView>(budget, curveCount, orderMode);
+  view->GraphFile = GraphWindowTitle(modelFileName, n);
+  view->Modified = 1;
+  return view;
+}
+
 std::optional<GraphSaveResult> StoreGraphReference(CompressedFileStream& stream, TGraphView& view) {
   std::optional<GraphSaveResult> saved;
   std::error_code ec;

@@ -38,6 +38,11 @@ std::optional<GraphSaveResult> HandleGraphBroadcast(TGraphView& view, int comman
 // characters replaced by "GR" and the digit of n + 1 (1..9, A..G); "$" stays.
 std::string GraphWindowTitle(const std::string& modelFileName, int n);
 
+// The view of graph n of a run: empty, GraphFile = its window title, and
+// unsaved (Modified 1). The window around it is the caller's.
+std::unique_ptr<TGraphView> PrepareGraphView(MemoryBudget& budget, int n, int curveCount,
+                                             std::uint8_t orderMode, const std::string& modelFileName);
+
 // The stream form: GraphFile as a string[79] (80 bytes). Storing saves the
 // graph first when no file of that name exists, and gives that save's
 // result so that a failed write is not lost.

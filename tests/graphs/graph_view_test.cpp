@@ -160,6 +160,12 @@ TEST(GraphLifecycle, WindowTitles) {
   EXPECT_EQ(GraphWindowTitle("MOTOR.MOD", 9), "MOTOR.GRA");
   EXPECT_EQ(GraphWindowTitle("MOTOR.MOD", 15), "MOTOR.GRG");
   EXPECT_EQ(GraphWindowTitle("$", 3), "$");
+  MemoryBudget budget;
+  const auto view = PrepareGraphView(budget, 1, 4, kOrderTrack, "/tmp/MOTOR.MOD");
+  EXPECT_EQ(view->GraphFile, "/tmp/MOTOR.GR2");
+  EXPECT_EQ(view->Modified, 1);
+  EXPECT_EQ(view->CurveCount, 4);
+  EXPECT_EQ(view->OrderMode, kOrderTrack);
 }
 
 TEST(GraphLifecycle, StreamFormRefersToTheGraphFile) {
