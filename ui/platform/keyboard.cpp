@@ -117,6 +117,12 @@ std::optional<CharKey> keyOfAscii(char c) {
   return std::nullopt;
 }
 
+std::uint8_t asciiOfKey(std::uint8_t scanCode, bool shifted) {
+  if (scanCode == scan::kSpace) return ' ';
+  if (scanCode >= kPlainRow.size()) return 0;
+  return static_cast<std::uint8_t>(shifted ? kShiftedRow[scanCode] : kPlainRow[scanCode]);
+}
+
 namespace {
 
 struct NamedKey {

@@ -52,6 +52,9 @@ struct CharKey {
   bool shifted = false;
 };
 std::optional<CharKey> keyOfAscii(char c);
+// The ASCII character of a key on the US layout, plain or shifted; 0 for
+// keys without one.
+std::uint8_t asciiOfKey(std::uint8_t scanCode, bool shifted);
 
 // A key press as a script names it: the key event (none for a Shift key
 // tapped alone) and the keyboard port bytes around it.

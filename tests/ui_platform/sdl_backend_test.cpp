@@ -1,0 +1,110 @@
+// The SDL2 backend in a real window on a private X server: what the window
+// shows, read back from the X server, is the canvas through its palette,
+// integer-scaled and, for 350-line modes, stretched to 4:3.
+#include "ui/platform/sdl_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "tests/ui_platform/xvfb_server.h"
+
+namespace velmo {
+namespace {
+
+std::uint32_t rgbOf(const Canvas& c, std::uint8_t index) {
+  const Rgb& p = c.palette()[index];
+  return static_cast<std::uint32_t>(p.r) << 16 | static_cast<std::uint32_t>(p.g) << 8 | p.b;
+}
+
+// Presents and handles events until the X server shows the window.
+bool waitUntilShown(SdlBackend& backend, test::X11Reader& x11, unsigned long window) {
+  for (int i = 0; i < 100; ++i) {
+    Event e;
+    while (backend.pollEvent(e)) {
+    }
+    backend.present();
+    x11.sync();
+    if (x11.viewable(window)) {
+      backend.present();
+      x11.sync();
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(SdlBackend, WindowShowsTheCanvasScaledAndStretched) {
+  test::XvfbServer server;
+  if (server.display().empty()) {
+    GTEST_SKIP() << "no X server could be started: " << server.whyNot();
+  }
+  setenv("DISPLAY", server.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+
+  SdlOptions options;
+  options.scale = 1;
+  std::string error;
+  auto backend = SdlBackend::open(options, &error);
+  ASSERT_TRUE(backend) << error;
+  test::X11Reader x11(server.display());
+  ASSERT_TRUE(x11.ok());
+  const unsigned long window = backend->x11Window();
+  ASSERT_NE(window, 0u);
+
+  Canvas& screen = backend->screen();
+  screen.setBackgroundColour(colour::kBlue);
+  screen.clear();
+  screen.setFillStyle(FillStyle::Solid, colour::kRed);
+  screen.bar(100, 100, 199, 149);
+  screen.setColour(colour::kYellow);
+  screen.line(0, 479, 639, 479);
+  ASSERT_TRUE(waitUntilShown(*backend, x11, window));
+  {
+    const auto shot = x11.grab(window);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, 640);
+    ASSERT_EQ(shot->height, 480);
+    EXPECT_EQ(shot->at(10, 10), rgbOf(screen, colour::kBlue));
+    EXPECT_EQ(shot->at(100, 100), rgbOf(screen, colour::kRed));
+    EXPECT_EQ(shot->at(199, 149), rgbOf(screen, colour::kRed));
+    EXPECT_EQ(shot->at(200, 150), rgbOf(screen, colour::kBlue));
+    EXPECT_EQ(shot->at(320, 479), rgbOf(screen, colour::kYellow));
+  }
+
+  // 640x350 is shown 640x480: canvas rows 300..349 fill window rows from
+  // 300 * 480 / 350 = 411.4 to the bottom.
+  ASSERT_TRUE(backend->setScreenMode(1));
+  EXPECT_EQ(screen.height(), 350);
+  screen.setBackgroundColour(colour::kBlack);
+  screen.clear();
+  screen.setFillStyle(FillStyle::Solid, colour::kLightGreen);
+  screen.bar(0, 300, 639, 349);
+  for (int i = 0; i < 10; ++i) {
+    Event e;
+    while (backend->pollEvent(e)) {
+    }
+    backend->present();
+    x11.sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  backend->present();
+  x11.sync();
+  {
+    const auto shot = x11.grab(window);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, 640);
+    ASSERT_EQ(shot->height, 480);
+    EXPECT_EQ(shot->at(320, 405), rgbOf(screen, colour::kBlack));
+    EXPECT_EQ(shot->at(320, 418), rgbOf(screen, colour::kLightGreen));
+    EXPECT_EQ(shot->at(320, 479), rgbOf(screen, colour::kLightGreen));
+  }
+  backend->setMouseCursor(CursorShape::Cross);
+  EXPECT_EQ(backend->mouseCursor(), CursorShape::Cross);
+}
+
+}  // namespace
+}  // namespace velmo

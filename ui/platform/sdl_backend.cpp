@@ -1,0 +1,387 @@
+#include "ui/platform/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+// The X11 headers that SDL_syswm.h brings define these as macros.
+#undef CursorShape
+#undef None
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
+
+#include "model/core/cp866.h"
+#include "ui/platform/cursor_shapes.h"
+#include "ui/platform/frame_convert.h"
+#include "ui/platform/keyboard.h"
+#include "ui/platform/pc_scan_codes.h"
+#include "ui/platform/system_memory.h"
+#include "ui/platform/time_of_day.h"
+#include "ui/platform/window_layout.h"
+
+namespace velmo {
+
+struct SdlBackend::State {
+  SdlOptions options;
+  int modeIndex = kDefaultScreenMode;
+  Canvas screen{640, 480};
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::array<SDL_Cursor*, 3> cursors{};
+  CursorShape cursor = CursorShape::Arrow;
+  bool mouseVisible = true;
+  int scale = 1;
+  std::string error;
+  KeyboardHook hook;
+  std::deque<Event> ready;
+  // A key that may still get its character from the text input that
+  // follows it.
+  std::optional<KeyEvent> pendingKey;
+  Point mouse;
+  std::uint8_t buttons = 0;
+  bool videoStarted = false;
+
+  ~State() {
+    for (SDL_Cursor* c : cursors) {
+      if (c != nullptr) SDL_FreeCursor(c);
+    }
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool fail(const std::string& what) {
+    error = what + ": " + SDL_GetError();
+    return false;
+  }
+
+  PictureRect picture() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return placePicture(screen.width(), screen.height(), w, h);
+  }
+
+  bool openMode(int index) {
+    const auto mode = screenMode(index);
+    if (!mode) {
+      error = "there is no screen mode " + std::to_string(index);
+      return false;
+    }
+    SDL_Rect usable{0, 0, 1024, 768};
+    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetDisplayUsableBounds(std::max(display, 0), &usable) != 0) usable = {0, 0, 1024, 768};
+    const int newScale =
+        chooseScale(mode->width, mode->height, usable.w, usable.h, options.scale);
+    const PictureRect one = pictureSize(mode->width, mode->height);
+    const int windowWidth = one.width * newScale;
+    const int windowHeight = one.height * newScale;
+
+    if (window == nullptr) {
+      window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                                SDL_WINDOW_RESIZABLE);
+      if (window == nullptr) return fail("cannot open the window");
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+      if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+      if (renderer == nullptr) return fail("cannot draw into the window");
+    } else {
+      SDL_SetWindowSize(window, windowWidth, windowHeight);
+    }
+    SDL_Texture* fresh = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, mode->width, mode->height);
+    if (fresh == nullptr) return fail("cannot make the screen texture");
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = fresh;
+
+    const int oldWidth = screen.width();
+    const int oldHeight = screen.height();
+    screen = Canvas(*mode);
+    modeIndex = index;
+    scale = newScale;
+    mouse = {std::clamp(mouse.x * mode->width / oldWidth, 0, mode->width - 1),
+             std::clamp(mouse.y * mode->height / oldHeight, 0, mode->height - 1)};
+    return true;
+  }
+
+  std::uint8_t shiftOf(SDL_Keymod mod) const {
+    std::uint8_t s = 0;
+    if (mod & KMOD_LSHIFT) s |= shift::kLeftShift;
+    if (mod & KMOD_RSHIFT) s |= shift::kRightShift;
+    if (mod & KMOD_CTRL) s |= shift::kCtrl;
+    if (mod & KMOD_ALT) s |= shift::kAlt;
+    return s;
+  }
+
+  void flushPendingKey() {
+    if (!pendingKey) return;
+    // No text came: the key's own character on the US layout.
+    const KeyEvent k = *pendingKey;
+    pendingKey.reset();
+    const std::uint8_t c = asciiOfKey(k.scanCode, (k.shiftState & shift::kShift) != 0);
+    const KeyEvent e = makeKeyEvent(k.scanCode, c, k.shiftState);
+    ready.push_back(Event::keyDown(e.code, e.charCode, e.scanCode, e.shiftState));
+  }
+
+  void portByte(std::uint8_t byte) {
+    if (hook) hook(byte);
+  }
+
+  // Keys that type a character wait for the text input event that SDL
+  // sends right after them; everything else is a key event at once.
+  static bool typesText(int usb, std::uint8_t scanCode, std::uint8_t shiftState,
+                        SDL_Keymod mod) {
+    if (shiftState & (shift::kCtrl | shift::kAlt)) return false;
+    if (isKeypadKey(usb)) return (mod & KMOD_NUM) != 0 && usb != SDL_SCANCODE_KP_ENTER;
+    return scanCode == scan::kSpace || asciiOfKey(scanCode, false) != 0;
+  }
+
+  void onKeyDown(const SDL_KeyboardEvent& k) {
+    flushPendingKey();
+    const int usb = k.keysym.scancode;
+    const std::uint8_t code = pcScanCodeOfUsbKey(usb);
+    if (code != 0) portByte(code);
+    if (code == 0 || code == 0x1D || code == 0x38 || code == port_byte::kLeftShiftMake ||
+        code == port_byte::kRightShiftMake || code == 0x3A || code == 0x45 || code == 0x46) {
+      return;  // modifiers and locks make no key event
+    }
+    const auto mod = static_cast<SDL_Keymod>(k.keysym.mod);
+    const std::uint8_t shiftState = shiftOf(mod);
+    if (typesText(usb, code, shiftState, mod)) {
+      KeyEvent pending;
+      pending.scanCode = code;
+      pending.shiftState = shiftState;
+      pendingKey = pending;
+      return;
+    }
+    std::uint8_t c = 0;
+    if (shiftState & shift::kCtrl) c = asciiOfKey(code, false);
+    const KeyEvent e = makeKeyEvent(code, c, shiftState);
+    ready.push_back(Event::keyDown(e.code, e.charCode, e.scanCode, e.shiftState));
+  }
+
+  void onKeyUp(const SDL_KeyboardEvent& k) {
+    const std::uint8_t code = pcScanCodeOfUsbKey(k.keysym.scancode);
+    if (code != 0) portByte(code | port_byte::kBreakBit);
+  }
+
+  void onText(const char* utf8) {
+    const std::string text = utf8ToCp866(utf8);
+    for (char ch : text) {
+      const auto c = static_cast<std::uint8_t>(ch);
+      std::uint8_t scanCode = 0;
+      std::uint8_t shiftState = shiftOf(SDL_GetModState());
+      if (pendingKey) {
+        scanCode = pendingKey->scanCode;
+        shiftState = pendingKey->shiftState;
+        pendingKey.reset();
+      }
+      ready.push_back(Event::keyDown(static_cast<std::uint16_t>(scanCode << 8 | c), c, scanCode,
+                                     shiftState));
+    }
+  }
+
+  std::uint8_t buttonBit(std::uint8_t sdlButton) const {
+    switch (sdlButton) {
+      case SDL_BUTTON_LEFT:
+        return mouse_button::kLeft;
+      case SDL_BUTTON_RIGHT:
+        return mouse_button::kRight;
+      case SDL_BUTTON_MIDDLE:
+        return mouse_button::kMiddle;
+      default:
+        return 0;
+    }
+  }
+
+  void onMouse(EventKind kind, int wx, int wy, std::uint8_t changed, bool doubleClick) {
+    const ScreenPoint p = windowToScreen(picture(), screen.width(), screen.height(), wx, wy);
+    mouse = {p.x, p.y};
+    if (kind == EventKind::MouseDown) buttons = static_cast<std::uint8_t>(buttons | changed);
+    if (kind == EventKind::MouseUp) buttons = static_cast<std::uint8_t>(buttons & ~changed);
+    Event e = Event::mouseEvent(kind, p.x, p.y, buttons, changed, doubleClick);
+    e.mouse.shiftState = shiftOf(SDL_GetModState());
+    ready.push_back(e);
+  }
+
+  void translate(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: {
+        flushPendingKey();
+        Event q;
+        q.kind = EventKind::Quit;
+        ready.push_back(q);
+        break;
+      }
+      case SDL_KEYDOWN:
+        onKeyDown(e.key);
+        break;
+      case SDL_KEYUP:
+        onKeyUp(e.key);
+        break;
+      case SDL_TEXTINPUT:
+        onText(e.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        flushPendingKey();
+        onMouse(EventKind::MouseMove, e.motion.x, e.motion.y, 0, false);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        flushPendingKey();
+        const std::uint8_t bit = buttonBit(e.button.button);
+        if (bit == 0) break;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        onMouse(down ? EventKind::MouseDown : EventKind::MouseUp, e.button.x, e.button.y, bit,
+                down && e.button.clicks >= 2);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  SDL_Cursor* makeCursor(CursorShape shape) {
+    const CursorPicture& p = cursorPicture(shape);
+    std::array<Uint8, 32> data{};
+    std::array<Uint8, 32> mask{};
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const char c = p.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        const std::size_t byte = static_cast<std::size_t>(y * 2 + x / 8);
+        const auto bit = static_cast<Uint8>(0x80 >> (x % 8));
+        if (c == '#') data[byte] |= bit;
+        if (c != ' ') mask[byte] |= bit;
+      }
+    }
+    return SDL_CreateCursor(data.data(), mask.data(), 16, 16, p.hotX, p.hotY);
+  }
+};
+
+std::unique_ptr<SdlBackend> SdlBackend::open(const SdlOptions& options, std::string* error) {
+  auto state = std::make_unique<State>();
+  state->options = options;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest pixel: sharp blocks
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error != nullptr) *error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  state->videoStarted = true;
+  if (!state->openMode(screenMode(options.screenMode) ? options.screenMode : kDefaultScreenMode)) {
+    if (error != nullptr) *error = state->error;
+    return nullptr;
+  }
+  for (int i = 0; i < 3; ++i) {
+    state->cursors[static_cast<std::size_t>(i)] = state->makeCursor(static_cast<CursorShape>(i));
+  }
+  if (state->cursors[0] != nullptr) SDL_SetCursor(state->cursors[0]);
+  SDL_StartTextInput();
+  return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(state)));
+}
+
+SdlBackend::SdlBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+SdlBackend::~SdlBackend() = default;
+
+unsigned long SdlBackend::x11Window() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(state_->window, &info) != SDL_TRUE) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) return static_cast<unsigned long>(info.info.x11.window);
+#endif
+  return 0;
+}
+
+int SdlBackend::scale() const { return state_->scale; }
+
+bool SdlBackend::setScreenMode(int index) {
+  const int previous = state_->modeIndex;
+  if (state_->openMode(index)) return true;
+  const std::string why = state_->error;
+  state_->openMode(previous);
+  state_->error = why;
+  return false;
+}
+
+int SdlBackend::screenModeIndex() const { return state_->modeIndex; }
+
+Canvas& SdlBackend::screen() { return state_->screen; }
+
+void SdlBackend::present() {
+  State& s = *state_;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) == 0) {
+    expandToArgb(s.screen, static_cast<std::uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(s.texture);
+  }
+  const PictureRect p = s.picture();
+  const SDL_Rect target{p.x, p.y, p.width, p.height};
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  SDL_RenderCopy(s.renderer, s.texture, nullptr, &target);
+  SDL_RenderPresent(s.renderer);
+}
+
+bool SdlBackend::pollEvent(Event& event) {
+  State& s = *state_;
+  if (s.ready.empty()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) s.translate(e);
+    s.flushPendingKey();
+  }
+  if (s.ready.empty()) return false;
+  event = s.ready.front();
+  s.ready.pop_front();
+  return true;
+}
+
+void SdlBackend::waitEvent(int hundredths) {
+  if (!state_->ready.empty()) return;
+  SDL_WaitEventTimeout(nullptr, std::max(hundredths, 0) * 10);
+}
+
+void SdlBackend::setKeyboardHook(KeyboardHook hook) { state_->hook = std::move(hook); }
+
+std::uint8_t SdlBackend::shiftState() const { return state_->shiftOf(SDL_GetModState()); }
+
+void SdlBackend::setMouseCursor(CursorShape shape) {
+  state_->cursor = shape;
+  SDL_Cursor* c = state_->cursors[static_cast<std::size_t>(shape)];
+  if (c != nullptr) SDL_SetCursor(c);
+}
+
+CursorShape SdlBackend::mouseCursor() const { return state_->cursor; }
+
+void SdlBackend::showMouse(bool visible) {
+  state_->mouseVisible = visible;
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool SdlBackend::mouseVisible() const { return state_->mouseVisible; }
+
+void SdlBackend::setMousePosition(int x, int y) {
+  State& s = *state_;
+  x = std::clamp(x, 0, s.screen.width() - 1);
+  y = std::clamp(y, 0, s.screen.height() - 1);
+  const ScreenPoint w = screenToWindow(s.picture(), s.screen.width(), s.screen.height(), x, y);
+  SDL_WarpMouseInWindow(s.window, w.x, w.y);
+  s.mouse = {x, y};
+}
+
+Point SdlBackend::mousePosition() const { return state_->mouse; }
+
+std::uint8_t SdlBackend::mouseButtons() const { return state_->buttons; }
+
+std::uint32_t SdlBackend::clock() { return localTimeOfDay(); }
+
+std::uint64_t SdlBackend::freeMemory() { return systemFreeMemory(); }
+
+const std::string& SdlBackend::error() const { return state_->error; }
+
+}  // namespace velmo
