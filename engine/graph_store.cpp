@@ -8,7 +8,7 @@
 namespace velmo {
 
 GraphStore::GraphStore(MemoryBudget& budget, int curveCount)
-    : budget_(budget), n_(std::clamp(curveCount, 1, kMaxCurves)) {
+    : budget_(budget), n_(std::clamp(curveCount, 1, kMaxGraphCurves)) {
   ResetRanges();
 }
 

@@ -19,9 +19,9 @@ namespace velmo {
 
 class MemoryBudget;
 
-inline constexpr int kMaxCurves = 256;
+inline constexpr int kMaxGraphCurves = 256;
 // Entry 0 of the 257-entry arrays is the horizontal axis, entry i + 1 curve i.
-inline constexpr int kAxisEntries = kMaxCurves + 1;
+inline constexpr int kAxisEntries = kMaxGraphCurves + 1;
 
 // A value that was not recorded: all 32 bits set (a NaN, so compare bits).
 inline constexpr std::uint32_t kMissingValueBits = 0xFFFFFFFFu;
@@ -51,13 +51,13 @@ struct GraphSettings {
   std::uint8_t AxesFlags = 0;
   std::uint8_t ScaleSeparate = 0;
   std::uint8_t AxesScaleSeparate = 0;
-  std::array<std::uint8_t, kMaxCurves> CurveVisible{};
+  std::array<std::uint8_t, kMaxGraphCurves> CurveVisible{};
   std::array<float, kAxisEntries> DisplayScale{};
   std::array<float, kAxisEntries> CurveScale{};
   float XMin = 0;
   float XMax = 0;
-  std::array<float, kMaxCurves> CurveMin{};
-  std::array<float, kMaxCurves> CurveMax{};
+  std::array<float, kMaxGraphCurves> CurveMin{};
+  std::array<float, kMaxGraphCurves> CurveMax{};
   float ZMin = 0;
   float ZMax = 0;
   float YMin = 0;

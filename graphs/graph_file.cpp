@@ -56,7 +56,7 @@ GraphLoadResult LoadGraph(MemoryBudget& budget, const std::string& fileName) {
   const auto mode = static_cast<std::int8_t>(s->ReadU8());
   if (s->StreamStatus() != Stream::kOk || static_cast<std::uint8_t>(magic[0]) != kMagicLength ||
       std::memcmp(magic + 1, kGraphMagic, kMagicLength) != 0 || mode < 0 || mode > kOrderCarried ||
-      curveCount < 1 || curveCount > kMaxCurves)
+      curveCount < 1 || curveCount > kMaxGraphCurves)
     return failed(kGraphBadFormat, emptyView(budget));
 
   auto view = std::make_unique<TGraphView>(budget, curveCount, static_cast<std::uint8_t>(mode));

@@ -138,7 +138,7 @@ class TGraphView : public RecordedGraph {
   std::array<float, 3> PixelScale{};
   float TimeStep = 0;
   std::int16_t ReadoutX = 0;  // x of the read-out cursor line, 0 for none
-  std::array<MarkRecord, kMaxCurves> Marks{};
+  std::array<MarkRecord, kMaxGraphCurves> Marks{};
   std::uint8_t MarksShown = 0;
 
  private:

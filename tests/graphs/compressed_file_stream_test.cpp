@@ -224,6 +224,22 @@ TEST_F(CompressedStreamTest, PlainBytesAndUnitsInterleave) {
   EXPECT_EQ(s->StreamStatus(), Stream::kReadError);
 }
 
+TEST_F(CompressedStreamTest, PositionSeekAndTruncate) {
+  auto s = Stream::Open(path(), Stream::kCreate, 4, 4352);  // a buffer smaller than the data
+  s->Write("0123456789", 10);
+  EXPECT_EQ(s->Position(), 10);
+  EXPECT_EQ(s->Size(), 10);
+  s->Seek(3);
+  EXPECT_EQ(s->ReadU8(), '3');
+  EXPECT_EQ(s->Position(), 4);
+  s->Write("xy", 2);  // lands after what was read, not after the read-ahead
+  s->Truncate();
+  EXPECT_EQ(s->Size(), 6);
+  s->Close();
+  EXPECT_EQ(s->StreamStatus(), 0);
+  EXPECT_EQ(test::readFileBytes(path()), (Bytes{'0', '1', '2', '3', 'x', 'y'}));
+}
+
 TEST_F(CompressedStreamTest, DisabledCompressionWritesPlain) {
   auto s = Stream::Open(path(), Stream::kCreate, 4096, 4352);
   s->SetCompression(false);

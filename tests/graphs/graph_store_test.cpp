@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "model/core/memory_budget.h"
+// The recorder sees the store and the output records in one unit.
+#include "model/output_descriptor.h"
 
 namespace velmo {
 namespace {
