@@ -278,7 +278,9 @@ bool StatementCompiler::prepareFormula(int level, bool report, long double& valu
   if (!braceError) {
     result = Evaluate(c_, text, nullptr, level, true);
     value = result.value;
-    annotation_ = result.marker > 0 ? FormatReal(value, 1, 0, 0) : std::string();
+    // The annotation only goes into the listing.
+    const bool annotate = result.marker > 0 && root_.listingFile.isOpen();
+    annotation_ = annotate ? FormatReal(value, 1, 0, 0) : std::string();
   }
   if (braceError || (!result.ok() && report)) {
     if (c_.LastMessage.empty()) c_.setMessage(ru(msg::kExpressionError));
@@ -433,7 +435,9 @@ bool StatementCompiler::readInitialValues(int nState) {
   if (failed() || reader_.atEnd() || reader_.current() != '(') return !failed();
   reader_.skip();
   if (failed()) return false;
-  if (reader_.atEnd() || reader_.current() != ')') {
+  if (!reader_.atEnd() && reader_.current() == ')') {
+    reader_.skip();  // an empty list
+  } else {
     do {
       const bool negative = !reader_.atEnd() && reader_.current() == '-';
       if (negative) reader_.skip();

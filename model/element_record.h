@@ -49,6 +49,9 @@ struct ElementRecord {
   std::vector<ArrayCell*> cells;
 
   std::size_t chargedBytes = 0;  // taken from the model's memory budget
+  // FOR elements from the start of the chain up to and including this one
+  // (the loop level a name lookup reports for it).
+  std::int16_t loopCount = 0;
 
   Real48* state() { return signals.data(); }
   const Real48* state() const { return signals.data(); }

@@ -31,11 +31,11 @@ bool levelAllowed(ModelContext& context, std::string_view name, int count, int l
 
 Real48* FindSignal(ModelContext& context, std::string_view name, int n, int levelLimit, bool ask) {
   if (!context.root) return nullptr;
-  int count = 0;
-  for (ElementRecord* element = context.root->elements; element != nullptr;
-       element = element->next) {
-    if (element->kind == 50) ++count;
-    if (!SameName(element->name, name)) continue;
+  // The first element of that name in the chain; its loop count is the
+  // number of FOR elements a walk from the root passes up to it.
+  ElementRecord* element = FindElement(context, name);
+  if (element != nullptr) {
+    const int count = element->loopCount;
     if (n < 0 || n >= element->signalCount()) {
       context.setMessage(ru(msg::kBadSignalNumber) + TrimName(name) + "~:~" + std::to_string(n));
       context.setModelStatus(kModelFailed);

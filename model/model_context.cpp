@@ -81,6 +81,19 @@ void ReleaseModelRoot(ModelContext& context) {
   context.root.reset();
 }
 
+std::string NameKey(std::string_view name) {
+  std::string key(6, ' ');
+  for (std::size_t i = 0; i < 6 && i < name.size(); ++i) {
+    key[i] = static_cast<char>(foldUpper(static_cast<unsigned char>(name[i])));
+  }
+  return key;
+}
+
+ElementRecord* FindElement(const ModelContext& context, std::string_view name) {
+  const auto it = context.elementIndex.find(NameKey(name));
+  return it == context.elementIndex.end() ? nullptr : it->second;
+}
+
 ElementRecord* AppendElement(ModelContext& context, ElementRecord* last, int kind,
                              const std::string& name, int nState, int nParam, int nInput) {
   if (!context.root) return nullptr;
@@ -98,6 +111,9 @@ ElementRecord* AppendElement(ModelContext& context, ElementRecord* last, int kin
   element->signals.assign(static_cast<std::size_t>(element->signalCount()), Real48());
   element->inputs.resize(static_cast<std::size_t>(nInput));
   element->chargedBytes = bytes;
+  element->loopCount = static_cast<std::int16_t>((last != nullptr ? last->loopCount : 0) +
+                                                 (kind == 50 ? 1 : 0));
+  context.elementIndex.emplace(NameKey(name), element);
   if (last != nullptr) {
     element->next = last->next;
     last->next = element;
@@ -117,6 +133,10 @@ void ReleaseElementsAfter(ModelContext& context, ElementRecord* element) {
     ElementRecord* next = current->next;
     for (auto& loop : context.root->LoopElements) {
       if (loop == current) loop = nullptr;
+    }
+    const auto indexed = context.elementIndex.find(NameKey(current->name));
+    if (indexed != context.elementIndex.end() && indexed->second == current) {
+      context.elementIndex.erase(indexed);
     }
     refund(context, current->chargedBytes);
     delete current;

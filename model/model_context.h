@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "model/core/real48.h"
 #include "model/element_record.h"
@@ -38,6 +40,9 @@ struct ModelContext {
   std::string TempDir;  // directory for generated files; empty: next to the model
 
   std::unique_ptr<ModelRoot> root;
+  // The first element of each name (key: NameKey), kept by AppendElement and
+  // ReleaseElementsAfter; the chain is changed only through those two.
+  std::unordered_map<std::string, ElementRecord*> elementIndex;
 
   // Loop tables, indexed by level 0..9 (level 0 holds no loop).
   std::array<Real48, kMaxLoopLevels + 1> LoopValue{};
@@ -107,6 +112,13 @@ ElementRecord* AppendElement(ModelContext& context, ElementRecord* last, int kin
 // Releases every element after `element` (all of them when it is null), as
 // the engine does before compiling a loop body again.
 void ReleaseElementsAfter(ModelContext& context, ElementRecord* element);
+
+// The key under which names are equal (SameName): the first 6 characters
+// folded to upper case, padded with blanks.
+std::string NameKey(std::string_view name);
+
+// The first element called `name` (SameName), or null.
+ElementRecord* FindElement(const ModelContext& context, std::string_view name);
 
 // The last element of the chain (null when it is empty).
 ElementRecord* LastElement(const ModelRoot& root);

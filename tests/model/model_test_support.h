@@ -8,6 +8,7 @@
 
 #include "model/core/cp866.h"
 #include "model/compiler.h"
+#include "model/evaluator.h"
 #include "model/model_context.h"
 
 namespace velmo::test {
