@@ -10,10 +10,21 @@ namespace velmo {
 FormulaElements::FormulaElements(ModelContext& model, FormulaCalculator* calculator)
     : model_(model), calculator_(calculator) {}
 
-void FormulaElements::forgetParsedForms() {}
+void FormulaElements::forgetParsedForms() { prepared_.clear(); }
+
+const FormulaElements::Prepared& FormulaElements::prepared(const ElementRecord& e, int levelLimit) {
+  auto it = prepared_.find(&e);
+  if (it == prepared_.end() || it->second.levelLimit != levelLimit) {
+    it = prepared_.insert_or_assign(&e, Prepared{levelLimit, FormulaProgram::prepare(model_, e.text, levelLimit)})
+             .first;
+  }
+  return it->second;
+}
 
 bool FormulaElements::value(ElementRecord& e, const std::string& text, long double& result) {
   const int levelLimit = model_.root->CurrentLevel + 1;
+  const Prepared& form = prepared(e, levelLimit);
+  if (form.program && form.program->run(result)) return true;
   const Evaluation evaluation = Evaluate(model_, text, nullptr, levelLimit, true);
   if (!evaluation.ok()) {
     reportFailure(e, text);

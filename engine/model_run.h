@@ -1,0 +1,78 @@
+#pragma once
+// Running a compiled model: the chain walk, the loop element that runs the
+// rest of the chain once per loop value (compiling its body again before
+// every pass), and the bookkeeping of statuses and messages around them.
+
+#include <memory>
+
+#include "engine/element_step.h"
+#include "engine/formula_calculator.h"
+#include "engine/protocol_elements.h"
+#include "engine/random_source.h"
+#include "engine/research_hooks.h"
+#include "engine/run_events.h"
+#include "model/model_context.h"
+
+namespace velmo {
+
+class FormulaElements;
+class OutputRecorder;
+
+// What a run borrows from the application. Everything may be left out:
+// without events the run cannot be stopped, without a calculator a failing
+// formula only reports its message, without protocols GET, SET and ROBOT
+// end the run with a message, and without a generator of its own the run
+// draws from one seeded afresh.
+struct RunServices {
+  RandomSource* random = nullptr;
+  RunEvents* events = nullptr;
+  FormulaCalculator* calculator = nullptr;
+  const ResearchHooks* research = nullptr;
+  ProtocolElements* protocols = nullptr;
+};
+
+class ModelRun {
+ public:
+  ModelRun(ModelContext& model, const RunServices& services);
+  ~ModelRun();
+  ModelRun(const ModelRun&) = delete;
+  ModelRun& operator=(const ModelRun&) = delete;
+
+  // Evaluates the chain from `first`: returns at its end, when a loop
+  // element has finished its loop, or as soon as ModelStatus leaves 3.
+  void RunElements(ElementRecord* first);
+
+  // in1, in2 and x of the element into the model context; true (with the
+  // message set) when gathering them overflowed.
+  bool GatherInputs(const ElementRecord& e);
+
+  ModelContext& model() { return model_; }
+
+ private:
+  // False when the element's failure ends the chain walk at once.
+  bool evaluate(ElementRecord& e, const ElementStep& step);
+  void runLoop(ElementRecord& loop);
+  bool recompileBody(ElementRecord& loop, int level);
+  bool pollEvents();
+  bool recordingActive() const;
+  bool researchDriven(int level) const;
+  void resetProtocolCells();
+  void failInvalidKind(const ElementRecord& e);
+  void failArithmetic(int code, const ElementRecord& e, bool atInput);
+  void fail(const std::string& message);
+
+  ModelContext& model_;
+  RunServices services_;
+  RandomSource ownRandom_;
+  std::unique_ptr<OutputRecorder> recorder_;
+  std::unique_ptr<FormulaElements> formulas_;
+};
+
+// Prepares a freshly compiled and resolved model for its run as the Run
+// command does (NextOut from StartOut, level 0, status 3, RunActive) and
+// runs it from its first element. A model without a loop, or without a
+// graph when no research drives it, fails at once with the message the
+// user sees for it.
+void RunModel(ModelContext& model, const RunServices& services);
+
+}  // namespace velmo

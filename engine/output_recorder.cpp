@@ -1,0 +1,142 @@
+#include "engine/output_recorder.h"
+
+#include <vector>
+
+#include "engine/recorded_graph.h"
+#include "model/core/format_real.h"
+#include "model/core/memory_budget.h"
+#include "model/model_messages.h"
+#include "model/compiler.h"
+
+namespace velmo {
+
+namespace {
+
+// A record is refused when no more than this is left of the free memory.
+constexpr std::int64_t kGraphMemoryReserve = 10000;
+
+std::string trimmed(const std::string& name) {
+  const auto end = name.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+}  // namespace
+
+OutputRecorder::OutputRecorder(ModelContext& model, const ResearchHooks* research)
+    : model_(model), research_(research) {
+  recordBuffer_.fill(kNoStoreRecord);
+}
+
+RecordedGraph* OutputRecorder::graph(int g) const {
+  return dynamic_cast<RecordedGraph*>(model_.GraphWindows[std::size_t(g)]);
+}
+
+bool OutputRecorder::memberFits(const OutputDescriptor& out) const {
+  return out.firstIndex >= 0 && out.firstIndex + out.nSignals <= out.nCurves &&
+         out.firstIndex + out.nSignals <= kMaxCurves;
+}
+
+void OutputRecorder::StartFamilyMember(int g) {
+  OutputDescriptor& out = *model_.OutputDescriptors[std::size_t(g)];
+  RecordedGraph* window = graph(g);
+  recordBuffer_[std::size_t(g)] = window ? firstStoreRecord(window->graphStore()) : kNoStoreRecord;
+  if (window) window->rewindDrawing();
+  if (!memberFits(out)) return;
+  if (out.firstIndex > 0) {
+    for (int i = 0; i < out.nSignals; ++i) {
+      out.signals[std::size_t(out.firstIndex + i)] = out.signals[std::size_t(i)];
+    }
+  }
+  if (!window) return;
+  for (int j = out.firstIndex; j < out.firstIndex + out.nSignals; ++j) {
+    if (window->curveLegend(j + 1).empty()) window->setCurveLegend(j + 1, legend(*window, out, j));
+  }
+}
+
+std::string OutputRecorder::legend(const GraphTarget& window, const OutputDescriptor& out,
+                                   int j) const {
+  std::string loops;
+  const ModelRoot& root = *model_.root;
+  for (int i = 1; i <= root.CurrentLevel - 1; ++i) {
+    if (research_ && (i == research_->axisX() || i == research_->axisY())) continue;
+    const ElementRecord* loop = root.LoopElements[std::size_t(i)];
+    if (!loop) continue;
+    loops += " " + trimmed(loop->name) + "=" + FormatReal(loop->state()[0], 1, 0, 3);
+  }
+  const std::string name = trimmed(out.signals[std::size_t(j)].name);
+  if (loops.empty()) return name;
+  const std::string at = ru(" при");
+  if (window.orderMode() == OrderMode::Izometr && j > 0) {
+    return name + "(" + trimmed(out.signals[std::size_t(j - 1)].name) + ")" + at + loops;
+  }
+  return name + at + loops;
+}
+
+void OutputRecorder::ResolveFamilyMember(int g) {
+  OutputDescriptor& out = *model_.OutputDescriptors[std::size_t(g)];
+  if (memberFits(out)) ResolveOutputs(model_, out);
+  model_.NextOut[std::size_t(g)] = model_.StartOut[std::size_t(g)];
+}
+
+void OutputRecorder::EndFamilyMember(int g) {
+  OutputDescriptor& out = *model_.OutputDescriptors[std::size_t(g)];
+  out.firstIndex = std::int16_t(out.firstIndex + out.nSignals);
+}
+
+bool OutputRecorder::RecordOutputs(long double v, long double level) {
+  if (research_ && !research_->singleRun()) return true;
+  for (int g = 1; g <= model_.OutputCount; ++g) {
+    const OutputDescriptor* out = model_.OutputDescriptors[std::size_t(g)].get();
+    if (!out || out->level != level) continue;
+    if (!recordGraph(g, v)) return false;
+  }
+  return true;
+}
+
+bool OutputRecorder::recordGraph(int g, long double v) {
+  const std::size_t gi = std::size_t(g);
+  OutputDescriptor& out = *model_.OutputDescriptors[gi];
+  const long double start = model_.StartOut[gi];
+  const long double stop = model_.StopOut[gi];
+  const long double d = model_.StepOut[gi];
+  const long double n = model_.NextOut[gi];
+  const bool due = (d > 0 && n <= v && start - d / 2 <= v && v <= stop + d / 2) ||
+                   (d < 0 && n >= v && start - d / 2 >= v && v >= stop + d / 2);
+  if (!due) return true;
+
+  RecordedGraph* window = graph(g);
+  if (window && memberFits(out)) {
+    GraphStore& store = window->graphStore();
+    std::vector<float> values(std::size_t(out.nSignals));
+    for (int i = 0; i < out.nSignals; ++i) {
+      const Real48* source = out.values[std::size_t(out.firstIndex + i)];
+      values[std::size_t(i)] = source ? float(source->value()) : missingStoreValue();
+    }
+    StoreRecord& buffer = recordBuffer_[gi];
+    if (out.firstIndex == 0 || buffer == kNoStoreRecord) {
+      MemoryBudget* budget = model_.budget;
+      if ((budget && budget->freeBytes() <= kGraphMemoryReserve) ||
+          !appendMemberValues(store, double(v), out.firstIndex, values)) {
+        fail(ru("Мало памяти для графика"));
+        return false;
+      }
+    } else {
+      updateMemberValues(store, buffer, double(v), out.firstIndex, values);
+      buffer = nextStoreRecord(store, buffer);
+    }
+  }
+  model_.NextOut[gi] = n + d;
+  if (window) {
+    std::optional<AbscissaRange> range;
+    if (window->orderMode() == OrderMode::Time) range = AbscissaRange{double(start), double(stop)};
+    window->drawNewPoints(range);
+  }
+  return true;
+}
+
+void OutputRecorder::fail(const std::string& message) {
+  model_.setMessage(message);
+  model_.setModelStatus(kModelFailed);
+}
+
+}  // namespace velmo

@@ -1,0 +1,46 @@
+#pragma once
+// Sampling the signals of every OUTPUT statement into the store of its graph
+// window, once per iteration of the loop the statement stands in. A graph
+// inside outer loops gathers a family of curves: every pass of the outer
+// loops records the same signals again, as the next member, into the
+// records the first pass made.
+
+#include <array>
+
+#include "engine/graph_store_port.h"
+#include "engine/research_hooks.h"
+#include "model/model_context.h"
+
+namespace velmo {
+
+class RecordedGraph;
+
+class OutputRecorder {
+ public:
+  OutputRecorder(ModelContext& model, const ResearchHooks* research);
+
+  // A loop at graph g's level starts: the member writes from the first
+  // record again, takes its copy of the signal entries and its legends.
+  void StartFamilyMember(int g);
+  // After the loop body was compiled again: the member's value addresses.
+  void ResolveFamilyMember(int g);
+  // After an iteration of the loop of `level`, whose value is v. False (with
+  // the message and status 1) when there was no memory for a record.
+  bool RecordOutputs(long double v, long double level);
+  // The loop at graph g's level has finished: the next pass is a new member.
+  void EndFamilyMember(int g);
+
+ private:
+  RecordedGraph* graph(int g) const;
+  // The member's curves lie within the graph's curves.
+  bool memberFits(const OutputDescriptor& out) const;
+  std::string legend(const GraphTarget& window, const OutputDescriptor& out, int j) const;
+  bool recordGraph(int g, long double v);
+  void fail(const std::string& message);
+
+  ModelContext& model_;
+  const ResearchHooks* research_;
+  std::array<StoreRecord, kMaxOutputs + 1> recordBuffer_{};
+};
+
+}  // namespace velmo

@@ -1,0 +1,34 @@
+#pragma once
+// A model text compiled and run the way the Run command does it, without
+// windows: graph windows are recording fakes, events and the calculator are
+// whatever the test gives.
+
+#include <string>
+
+#include "engine/model_run.h"
+#include "model/core/memory_budget.h"
+#include "model/model_context.h"
+#include "tests/engine/recording_host.h"
+
+namespace velmo::test {
+
+class HeadlessModel {
+ public:
+  HeadlessModel();
+
+  // Compiles the text (UTF-8) and resolves its references; false with the
+  // compiler's message when that failed.
+  bool compile(const std::string& utf8Text);
+  // Compiles and runs; the run's ModelStatus.
+  int run(const std::string& utf8Text, const RunServices& services = {});
+
+  int status() const { return context.modelStatus(); }
+  std::string message() const;  // LastMessage in UTF-8
+  RecordingGraph& graph(int n = 0) { return host.graph(n); }
+
+  MemoryBudget budget;
+  RecordingHost host;
+  ModelContext context;
+};
+
+}  // namespace velmo::test

@@ -1,0 +1,72 @@
+#pragma once
+// A model host for engine tests: graph windows that keep a store of recorded
+// series (as the graph view does) and count their drawings, so a test can
+// read back what a run recorded.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/recorded_graph.h"
+#include "model/core/memory_budget.h"
+#include "model/model_host.h"
+
+namespace velmo::test {
+
+class RecordingGraph : public RecordedGraph {
+ public:
+  RecordingGraph(MemoryBudget& budget, int curveCount);
+  ~RecordingGraph() override;
+
+  void setOrderMode(OrderMode mode) override { order = mode; }
+  OrderMode orderMode() const override { return order; }
+  void setScaleSeparate(bool) override {}
+  void setAxesScaleSeparate(bool) override {}
+  void setLegendOff(bool) override {}
+  void setAxesOff(bool) override {}
+  void setGraphTitle(const std::string&) override {}
+  void setCurveLegend(int curve, const std::string& legend) override { legends[curve] = legend; }
+  std::string curveLegend(int curve) const override;
+  void setCurveScale(int, float) override {}
+
+  GraphStore& graphStore() override { return *store_; }
+  void drawNewPoints(const std::optional<AbscissaRange>& range) override;
+  void rewindDrawing() override { ++rewinds; }
+  std::uint8_t axesFlags() const override { return 0; }
+
+  // The recorded values of curve j (from 0), one per record; missing
+  // values read as NaN.
+  std::vector<float> curve(int j) const;
+  int sampleCount() const;
+  float timeMin() const;
+  float timeMax() const;
+
+  OrderMode order = OrderMode::Time;
+  std::map<int, std::string> legends;  // curves from 1, code page 866
+  int drawings = 0;
+  int rewinds = 0;
+  std::optional<AbscissaRange> lastRange;
+
+ private:
+  std::unique_ptr<GraphStore> store_;
+};
+
+class RecordingHost : public ModelHost {
+ public:
+  explicit RecordingHost(MemoryBudget& budget) : budget_(budget) {}
+  GraphTarget* PrepareGraphWindow(int n, int curveCount, OrderMode mode,
+                                  const std::string& modelFileName) override;
+  bool AskSignalLevel(const std::string&, bool&) override { return false; }
+
+  // Graph n, counted from 0 as the compiler numbers them.
+  RecordingGraph& graph(int n) { return *graphs.at(std::size_t(n)); }
+
+  std::vector<std::unique_ptr<RecordingGraph>> graphs;
+
+ private:
+  MemoryBudget& budget_;
+};
+
+}  // namespace velmo::test

@@ -1,0 +1,105 @@
+// Run-time faults: the message names the fault and the element, the run
+// ends with status 1 at once, and what was recorded stays.
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/headless_model.h"
+
+namespace velmo {
+namespace {
+
+using test::HeadlessModel;
+
+struct FaultCase {
+  const char* what;
+  const char* model;
+  const char* message;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
+
+class RunFaults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(RunFaults, EndTheRunWithTheirMessage) {
+  const FaultCase& c = GetParam();
+  HeadlessModel m;
+  EXPECT_EQ(m.run(c.model), 1) << c.what;
+  EXPECT_EQ(m.message(), c.message) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunFaults,
+    testing::Values(
+        FaultCase{"logarithm of a negative number",
+                  "t FOR (0, 1, 0.5); m = -1; lg LN(1, 1, 0) (m); OUTPUT lg; next",
+                  "~Ошибка плавающей арифметики в элементе ~lg"},
+        FaultCase{"overflow of a gain", "t FOR (0, 1, 0.5); b = 1E38; u U(1E38) (b); OUTPUT u; next",
+                  "~Переполнение в элементе ~u"},
+        FaultCase{"division by zero", "t FOR (0, 1, 0.5); o = 1; q QUANT(0) (o); OUTPUT q; next",
+                  "~Деление на ноль в элементе ~q"},
+        FaultCase{"overflow of a sum of inputs",
+                  "t FOR (0, 1, 0.5); a = 1E38; b = 1E38; s SUM(1) (a b); OUTPUT s; next",
+                  "~Переполнение~ на входе элемента ~s"},
+        FaultCase{"formula the evaluator cannot compute",
+                  "t FOR (0, 1, 0.5); a = SQRT(t-1); OUTPUT a; next", "Ошибка в элементе ~ a"},
+        FaultCase{"overflow inside a formula",
+                  "t FOR (0, 1, 0.5); b = 1E38; a = b*b; OUTPUT a; next",
+                  "~Переполнение в элементе ~a"}));
+
+TEST(RunFaults, AFaultInAnInnerLoopIsReportedOnceAndStopsTheOuterLoops) {
+  HeadlessModel m;
+  EXPECT_EQ(m.run("k FOR [1, 2, 3]; t FOR (0, 1, 0.25); m = t - 0.5; lg LN(1, 1, 0) (m);"
+                  "OUTPUT t; StepOut 0.25; next; next"),
+            1);
+  EXPECT_EQ(m.message(), "~Ошибка плавающей арифметики в элементе ~lg");
+  // Only the first member ran; its points before the fault stay.
+  EXPECT_EQ(m.graph().rewinds, 1);
+  EXPECT_EQ(m.graph().sampleCount(), 0);  // the fault came in the first step
+}
+
+TEST(RunFaults, PointsRecordedBeforeAFaultStay) {
+  HeadlessModel m;
+  EXPECT_EQ(m.run("t FOR (0, 1, 0.25); m = 0.6 - t; lg LN(1, 1, 0) (m); OUTPUT t; StepOut 0.25;"
+                  "next"),
+            1);
+  EXPECT_EQ(m.graph().sampleCount(), 3);  // t = 0, 0.25, 0.5 before ln(-0.15)
+}
+
+class Calculator : public FormulaCalculator {
+ public:
+  void showFailedFormula(std::string_view formula, std::string_view title) override {
+    ++opened;
+    this->formula = formula;
+    this->title = title;
+  }
+  int opened = 0;
+  std::string formula;
+  std::string title;
+};
+
+TEST(RunFaults, AFailingFormulaIsShownInTheCalculator) {
+  HeadlessModel m;
+  Calculator calculator;
+  RunServices services;
+  services.calculator = &calculator;
+  EXPECT_EQ(m.run("t FOR (0, 1, 0.5); a = SQRT(t - 1); OUTPUT a; next", services), 1);
+  EXPECT_EQ(calculator.opened, 1);
+  EXPECT_EQ(calculator.formula, "SQRT(t-1)");
+  EXPECT_EQ(cp866ToUtf8(calculator.title), "Ошибка в элементе ~ a");
+}
+
+TEST(RunFaults, AFormulaErrorTheEvaluatorReportedIsPlacedInTheElement) {
+  HeadlessModel m;
+  Calculator calculator;
+  RunServices services;
+  services.calculator = &calculator;
+  // s at level 1 reads i of level 2: not allowed, and the host says so.
+  EXPECT_EQ(m.run("k FOR [1, 2]; s = i; t FOR (0, 1, 0.5); i = t; OUTPUT i; next; next",
+                  services),
+            1);
+  EXPECT_EQ(m.message(), "Ошибка в ~s~:\r\x03Нельзя использовать ~i~ на данном уровне цикла");
+  EXPECT_EQ(calculator.opened, 0);
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,222 @@
+// The chain walk and its loops on small models compiled and run headless.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+
+#include "model/core/cp866.h"
+#include "tests/engine/headless_model.h"
+
+namespace velmo {
+namespace {
+
+using test::HeadlessModel;
+
+std::vector<float> rounded(std::vector<float> v, float unit) {
+  for (float& x : v) x = std::round(x / unit) * unit;
+  return v;
+}
+
+TEST(RunLoop, RangeLoopRunsNintOfItsCountByRepeatedAddition) {
+  HeadlessModel m;
+  // t:1 is the loop's iteration number.
+  ASSERT_EQ(m.run("t FOR (0, 1, 0.1); OUTPUT t, t:1; StepOut 0.1; next"), 3) << m.message();
+  EXPECT_EQ(m.graph().sampleCount(), 11);
+  const std::vector<float> k = m.graph().curve(1);
+  ASSERT_EQ(k.size(), 11u);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(k[std::size_t(i)], float(i + 1));
+  // Accumulated time: 0, 0.1, ..., close to 1 but not recomputed from k.
+  EXPECT_NEAR(m.graph().curve(0).back(), 1.0, 1e-6);
+}
+
+TEST(RunLoop, RecordsElevenPointsForStepOutOfATenthWithAFinerStep) {
+  HeadlessModel m;
+  ASSERT_EQ(m.run("t FOR (0, 1, 0.01); OUTPUT t; StepOut 0.1; next"), 3) << m.message();
+  ASSERT_EQ(m.graph().sampleCount(), 11);
+  const std::vector<float> t = rounded(m.graph().curve(0), 0.01f);
+  for (int i = 0; i < 11; ++i) EXPECT_NEAR(t[std::size_t(i)], 0.1 * i, 1e-6) << i;
+  EXPECT_FLOAT_EQ(m.graph().timeMin(), 0);
+  ASSERT_TRUE(m.graph().lastRange.has_value());  // a time graph is drawn against its window
+  EXPECT_DOUBLE_EQ(m.graph().lastRange->stop, 1);
+}
+
+TEST(RunLoop, StepOutZeroRecordsNothing) {
+  HeadlessModel m;
+  ASSERT_EQ(m.run("t FOR (0, 1, 0.25); OUTPUT t; StepOut 0; next"), 3) << m.message();
+  EXPECT_EQ(m.graph().sampleCount(), 0);
+}
+
+TEST(RunLoop, EarlierElementsSeeTheCurrentStepAndLaterOnesThePrevious) {
+  HeadlessModel m;
+  ASSERT_EQ(m.run("t FOR (0, 0.75, 0.25); a = b; b = t; c = b; OUTPUT a, c; StepOut 0.25; next"),
+            3)
+      << m.message();
+  EXPECT_EQ(m.graph().curve(0), (std::vector<float>{0, 0, 0.25f, 0.5f}));
+  EXPECT_EQ(m.graph().curve(1), (std::vector<float>{0, 0.25f, 0.5f, 0.75f}));
+}
+
+TEST(RunLoop, StopInputEndsTheLoopAfterTheIterationThatSetIt) {
+  HeadlessModel m;
+  ASSERT_EQ(m.run("t FOR (0, 10, 1) (s); s = t >= 3; OUTPUT t; StepOut 1; next"), 3)
+      << m.message();
+  EXPECT_EQ(m.graph().curve(0), (std::vector<float>{0, 1, 2, 3}));
+}
+
+TEST(RunLoop, EveryPassOfAnOuterLoopStartsTheInnerModelAfresh) {
+  HeadlessModel m;
+  ASSERT_EQ(m.run("one = 1; k FOR [1, 2, 3]; t FOR (0, 0.3, 0.1); i INT(1, -9, 9) (one) (0.5);"
+                  "OUTPUT i; StepOut 0.1; next; next"),
+            3)
+      << m.message();
+  const RecordingGraph& g = m.graph();
+  EXPECT_EQ(g.sampleCount(), 4);
+  for (int member = 0; member < 3; ++member) {
+    EXPECT_EQ(g.curve(member), g.curve(0)) << member;
+  }
+  EXPECT_FLOAT_EQ(g.curve(0)[0], 0.55f);  // initial 0.5, then 0.5 h
+}
+
+TEST(RunLoop, OuterLoopValuesReachTheInnerParameters) {
+  HeadlessModel m;
+  ASSERT_EQ(m.run("k FOR [2, 5]; t FOR (0, 0.2, 0.1); g U(k) (t); OUTPUT g; StepOut 0.1;"
+                  "next; next"),
+            3)
+      << m.message();
+  EXPECT_FLOAT_EQ(m.graph().curve(0).back(), 0.4f);
+  EXPECT_FLOAT_EQ(m.graph().curve(1).back(), 1.0f);
+}
+
+TEST(RunLoop, ALaterPassThatRunsLongerAddsRecordsWithEarlierColumnsMissing) {
+  HeadlessModel m;
+  ASSERT_EQ(m.run("k FOR [1, 2]; t FOR (0, k, 1); OUTPUT t; StepOut 1; StopOut 10; next; next"),
+            3)
+      << m.message();
+  const RecordingGraph& g = m.graph();
+  ASSERT_EQ(g.sampleCount(), 3);
+  const std::vector<float> first = g.curve(0);
+  EXPECT_EQ(first[0], 0);
+  EXPECT_EQ(first[1], 1);
+  EXPECT_TRUE(std::isnan(first[2]));
+  EXPECT_EQ(g.curve(1), (std::vector<float>{0, 1, 2}));
+  EXPECT_EQ(g.rewinds, 2);  // each member drew from the first record again
+}
+
+TEST(RunLoop, FamilyLegendsNameTheOuterLoopValues) {
+  HeadlessModel m;
+  ASSERT_EQ(m.run("k FOR [1, 2.5]; t FOR (0, 1, 1); OUTPUT t; next; next"), 3) << m.message();
+  EXPECT_EQ(cp866ToUtf8(m.graph().legends[1]), "t при k=1");
+  EXPECT_EQ(cp866ToUtf8(m.graph().legends[2]), "t при k=2.5");
+}
+
+TEST(RunLoop, SingleLevelLegendIsTheSignalName) {
+  HeadlessModel m;
+  ASSERT_EQ(m.run("t FOR (0, 1, 1); y = 2*t; OUTPUT y; next"), 3) << m.message();
+  EXPECT_EQ(m.graph().legends[1], "y");
+}
+
+TEST(RunLoop, OutputAtAnOuterLevelRecordsOnePointPerOuterValue) {
+  HeadlessModel m;
+  ASSERT_EQ(m.run("k FOR (1, 3, 1); e = k; t FOR (0, 1, 0.5); i INT(1, -99, 99) (e); next;"
+                  "OUTPUT e, i; StepOut 1; next"),
+            3)
+      << m.message();
+  // e is set in the outer walk; i holds what the inner loop left: k * (0.5 ... ).
+  EXPECT_EQ(m.graph().curve(0), (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(m.graph().sampleCount(), 3);
+}
+
+TEST(RunLoop, ModelWithoutLoopOrGraphIsRefused) {
+  HeadlessModel noLoop;
+  EXPECT_EQ(noLoop.run("a = 1"), 1);
+  EXPECT_EQ(noLoop.message(), "в модели нет ни одного цикла");
+  HeadlessModel noGraph;
+  EXPECT_EQ(noGraph.run("t FOR (0, 1, 1); next"), 1);
+  EXPECT_EQ(noGraph.message(), "не задано ни одного графика");
+}
+
+// Events: the application stops the run on cmStop once it has been asked
+// a given number of times.
+class ScriptedEvents : public RunEvents {
+ public:
+  std::deque<HandledEvent> events;
+  int polls = 0;
+  HandledEvent handleNextEvent() override {
+    ++polls;
+    if (events.empty()) return HandledEvent{};
+    HandledEvent e = events.front();
+    events.pop_front();
+    return e;
+  }
+};
+
+HandledEvent command(std::uint16_t c) {
+  HandledEvent e;
+  e.empty = false;
+  e.stillCommand = true;
+  e.command = c;
+  return e;
+}
+
+TEST(RunLoop, StopCommandEndsTheRunAfterTheCurrentStep) {
+  HeadlessModel m;
+  ScriptedEvents events;
+  // Two quiet steps (each poll ends at the empty event), then F8.
+  events.events = {HandledEvent{}, HandledEvent{}, command(RunEvents::cmStop)};
+  RunServices services;
+  services.events = &events;
+  EXPECT_EQ(m.run("t FOR (0, 10, 1); OUTPUT t; StepOut 1; next", services), 2);
+  EXPECT_EQ(m.message(), "Моделирование прервано");
+  EXPECT_EQ(m.graph().sampleCount(), 3);
+}
+
+TEST(RunLoop, HandledEventsAreDrainedAndOnlyStopOrQuitStop) {
+  HeadlessModel m;
+  ScriptedEvents events;
+  HandledEvent notCommand;
+  notCommand.empty = false;
+  events.events = {command(5), notCommand, HandledEvent{}, command(0x100 | RunEvents::cmQuit)};
+  RunServices services;
+  services.events = &events;
+  EXPECT_EQ(m.run("t FOR (0, 10, 1); OUTPUT t; StepOut 1; next", services), 2);
+  EXPECT_EQ(m.graph().sampleCount(), 2);  // quit's low byte counts; stopped in the second poll
+}
+
+TEST(RunLoop, QuitAsModalEndStateStops) {
+  HandledEvent e;
+  e.modalEndState = RunEvents::cmQuit;
+  EXPECT_TRUE(eventStopsRun(e));
+  EXPECT_FALSE(eventStopsRun(command(117)));
+  EXPECT_TRUE(eventStopsRun(command(RunEvents::cmStop)));
+}
+
+TEST(RunLoop, InvalidKindBeforeTheFirstLoopFailsTheRun) {
+  HeadlessModel m;
+  // The recompile of the loop body must not cover the failure with success.
+  EXPECT_EQ(m.run("f FLOAD(); t FOR (0, 1, 0.5); OUTPUT t; next"), 1);
+  EXPECT_EQ(m.message(), "?VODuzid-F-недопустимый тип элемента: FLOAD ");
+  EXPECT_EQ(m.graph().sampleCount(), 0);
+}
+
+TEST(RunLoop, InvalidKindInTheBodyEndsTheLoopAfterTheWalk) {
+  HeadlessModel m;
+  EXPECT_EQ(m.run("t FOR (0, 1, 0.5); f FTREND(1); y = t + 1; OUTPUT y; next"), 1);
+  EXPECT_EQ(m.message(), "?VODuzid-F-недопустимый тип элемента: FTREND");
+  // The walk went on to y in that step; the loop then stopped before recording.
+  EXPECT_EQ(m.graph().sampleCount(), 0);
+  EXPECT_EQ(m.context.root->elements->next->next->state()[0].value(), 1);
+}
+
+TEST(RunLoop, NotEnoughMemoryForAGraphEndsTheRun) {
+  HeadlessModel m;
+  ASSERT_TRUE(m.compile("t FOR (0, 100, 1); OUTPUT t; StepOut 1; next"));
+  // Room for two records above the reserve the recorder keeps.
+  m.budget.setCapacity(m.budget.used() + 10000 + 2 * 8);
+  RunModel(m.context, {});
+  EXPECT_EQ(m.status(), 1);
+  EXPECT_EQ(m.message(), "Мало памяти для графика");
+  EXPECT_EQ(m.graph().sampleCount(), 2);
+}
+
+}  // namespace
+}  // namespace velmo
