@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kWatched = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 constexpr std::size_t kMessageLength = 79;
+static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
+              "the fast fault test reads the flags where x86 keeps them");
 
 }  // namespace
 

@@ -27,6 +27,23 @@ class ArithmeticTrap {
   // behind it, so it is named first; an overflow likewise before the
   // invalid operation that follows from the infinity it left.
   static int fault();
+  // True when any watched fault has been flagged: the cheap test made after
+  // every element (both the x87 unit, where the model's extended-precision
+  // arithmetic runs, and the SSE unit keep flags).
+  static bool faulted() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    unsigned short x87;
+    __asm__ volatile("fnstsw %0" : "=am"(x87));
+    const unsigned sse = __builtin_ia32_stmxcsr();
+    return ((x87 | sse) & kWatchedBits) != 0;
+#else
+    return fault() != kNoFault;
+#endif
+  }
+
+ private:
+  // FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW in both status registers.
+  static constexpr unsigned kWatchedBits = 0x01 | 0x04 | 0x08;
 };
 
 // The text of a fault code (cp866) followed by the suffix, cut to the

@@ -15,10 +15,6 @@ struct ElementStep {
   long double h = 0;    // CurrentStep
 };
 
-// in1, in2 and x of the element from the values its inputs address now;
-// false when a sum does not fit in a real.
-bool GatherInputValues(const ElementRecord& e, ElementStep& step);
-
 // The integer nearest to v, ties to even.
 long long nint(long double v);
 

@@ -4,12 +4,14 @@
 
 #include "engine/arithmetic_trap.h"
 #include "engine/formula_elements.h"
+#include "engine/gather_inputs.h"
 #include "engine/kind_codes.h"
 #include "engine/output_recorder.h"
 #include "engine/protocol_elements.h"
 #include "engine/special_kinds.h"
 #include "model/compiler.h"
 #include "model/element_kinds.h"
+#include "model/evaluator.h"
 #include "model/model_messages.h"
 
 namespace velmo {
@@ -62,18 +64,23 @@ void ModelRun::RunElements(ElementRecord* first) {
   model_.CurrentTime = model_.LoopValue[level];
   model_.CurrentStep = model_.LoopStep[level];
   ArithmeticTrap::arm();
+  ElementStep step;
+  step.t = model_.CurrentTime;
+  step.h = model_.CurrentStep;
   for (ElementRecord* e = first; e; e = e->next) {
-    if (GatherInputs(*e)) return;
+    if (!GatherInputValues(*e, step)) {
+      failArithmetic(kFloatOverflow, *e, true);
+      return;
+    }
     if (e->kind == kind_code::kFor) {
       // The loop runs the rest of the chain as its body; whatever its body
       // and the application did in between is no fault of this element.
       runLoop(*e);
       return;
     }
-    const ElementStep step{model_.in1, model_.in2, model_.x, model_.CurrentTime, model_.CurrentStep};
     const bool ended = !evaluate(*e, step);
-    if (const int code = ArithmeticTrap::fault()) {
-      failArithmetic(code, *e, false);
+    if (ArithmeticTrap::faulted()) {
+      failArithmetic(ArithmeticTrap::fault(), *e, false);
       return;
     }
     if (ended) return;
@@ -155,7 +162,7 @@ void ModelRun::failInvalidKind(const ElementRecord& e) {
 void ModelRun::failArithmetic(int code, const ElementRecord& e, bool atInput) {
   if (model_.modelStatus() != kModelFailed) {
     const std::string suffix = ru(atInput ? "~ на входе элемента ~" : " в элементе ~");
-    model_.setMessage(ArithmeticErrorText(code, suffix + e.name));
+    model_.setMessage(ArithmeticErrorText(code, suffix + TrimName(e.name)));
   }
   model_.setModelStatus(kModelFailed);
 }

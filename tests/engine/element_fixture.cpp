@@ -1,3 +1,4 @@
+#include "engine/gather_inputs.h"
 #include "tests/engine/element_fixture.h"
 
 namespace velmo::test {

@@ -11,7 +11,8 @@ bool HeadlessModel::compile(const std::string& utf8Text) {
   CreateModelRoot(context, "TEST.MOD");
   context.ResearchPass = 2;  // the real pass: graph statements are built
   context.RunActive = false;
-  CompileModelText(context, utf8ToCp866(utf8Text));
+  // A model file ends its last statement and its last line.
+  CompileModelText(context, utf8ToCp866(utf8Text + ";\n"));
   if (status() != kModelCompiled) return false;
   if (!ResolveInputs(context, context.root->elements)) return false;
   for (int g = 1; g <= context.OutputCount; ++g) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/core/cp866.h"
 #include "tests/engine/headless_model.h"
 
 namespace velmo {
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"formula the evaluator cannot compute",
                   "t FOR (0, 1, 0.5); a = SQRT(t-1); OUTPUT a; next", "Ошибка в элементе ~ a"},
         FaultCase{"overflow inside a formula",
-                  "t FOR (0, 1, 0.5); b = 1E38; a = b*b; OUTPUT a; next",
+                  "t FOR (0, 1, 0.5); b = 1E38; a = b*b*t; OUTPUT a; next",
                   "~Переполнение в элементе ~a"}));
 
 TEST(RunFaults, AFaultInAnInnerLoopIsReportedOnceAndStopsTheOuterLoops) {
@@ -97,7 +98,7 @@ TEST(RunFaults, AFormulaErrorTheEvaluatorReportedIsPlacedInTheElement) {
   EXPECT_EQ(m.run("k FOR [1, 2]; s = i; t FOR (0, 1, 0.5); i = t; OUTPUT i; next; next",
                   services),
             1);
-  EXPECT_EQ(m.message(), "Ошибка в ~s~:\r\x03Нельзя использовать ~i~ на данном уровне цикла");
+  EXPECT_EQ(m.message(), "Ошибка в ~s~:\r\x03Нельзя использовать ~I~ на данном уровне цикла");
   EXPECT_EQ(calculator.opened, 0);
 }
 

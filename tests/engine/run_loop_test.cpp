@@ -12,6 +12,7 @@ namespace velmo {
 namespace {
 
 using test::HeadlessModel;
+using test::RecordingGraph;
 
 std::vector<float> rounded(std::vector<float> v, float unit) {
   for (float& x : v) x = std::round(x / unit) * unit;
@@ -89,7 +90,8 @@ TEST(RunLoop, OuterLoopValuesReachTheInnerParameters) {
 
 TEST(RunLoop, ALaterPassThatRunsLongerAddsRecordsWithEarlierColumnsMissing) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("k FOR [1, 2]; t FOR (0, k, 1); OUTPUT t; StepOut 1; StopOut 10; next; next"),
+  // The stop input ends the time loop at t = k.
+  ASSERT_EQ(m.run("k FOR [1, 2]; t FOR (0, 5, 1) (s); s = t >= k; OUTPUT t; StepOut 1; next; next"),
             3)
       << m.message();
   const RecordingGraph& g = m.graph();

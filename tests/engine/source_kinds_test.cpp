@@ -7,6 +7,7 @@
 
 #include "engine/kind_codes.h"
 #include "engine/special_kinds.h"
+#include "engine/gather_inputs.h"
 #include "tests/engine/element_fixture.h"
 
 namespace velmo {

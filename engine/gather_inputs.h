@@ -1,26 +1,35 @@
+#pragma once
+// in1, in2 and x of an element, gathered once before its kind is evaluated:
+// the first input with its sign, the signed sum of the others, and the two
+// together. Inline because it runs before every element of every step.
+
 #include "engine/element_step.h"
 
 namespace velmo {
 
-namespace {
+namespace gather_detail {
 
 // Stores a gathered sum as a real; false when it does not fit.
-bool storeReal(long double& target, long double value) {
+inline bool storeReal(long double& target, long double value) {
   bool overflow = false;
   target = Real48::round(value, &overflow);
   return !overflow;
 }
 
-}  // namespace
+}  // namespace gather_detail
 
-bool GatherInputValues(const ElementRecord& e, ElementStep& step) {
+// False when a sum does not fit in a real.
+inline bool GatherInputValues(const ElementRecord& e, ElementStep& step) {
   const int n = e.nInput;
-  step.in1 = step.in2 = step.x = 0;
-  if (n == 0) return true;
+  if (n == 0) {
+    step.in1 = step.in2 = step.x = 0;
+    return true;
+  }
   const InputRef* inputs = e.inputs.data();
   const long double first = *inputs[0].value;
   step.in1 = inputs[0].component < 0 ? -first : first;
   if (n == 1) {
+    step.in2 = 0;
     step.x = step.in1;
     return true;
   }
@@ -34,9 +43,9 @@ bool GatherInputValues(const ElementRecord& e, ElementStep& step) {
   if (n == 2) {
     step.in2 = sum;
   } else {
-    fits = storeReal(step.in2, sum);
+    fits = gather_detail::storeReal(step.in2, sum);
   }
-  return storeReal(step.x, step.in1 + step.in2) && fits;
+  return gather_detail::storeReal(step.x, step.in1 + step.in2) && fits;
 }
 
 }  // namespace velmo
