@@ -1,7 +1,7 @@
 #pragma once
-// The few store operations the recorder uses, behind a header that does not
-// pull the store's own definitions into the recorder (they would meet the
-// model's output records there).
+// The few store operations the recorder uses: the recorder sees records as
+// indices and a member's values as a slice of a record, nothing more of the
+// store's layout.
 
 #include <cstdint>
 #include <span>

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
+#include "engine/formula_elements.h"
 #include "engine/formula_program.h"
 #include "model/evaluator.h"
 #include "model/model_context.h"
@@ -89,6 +91,29 @@ TEST_F(PreparedFormula, RefusesTheStepsTheEvaluatorWouldFail) {
     ASSERT_TRUE(program.has_value());
     long double got = 0;
     EXPECT_FALSE(program->run(got));
+  }
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// EQN bisects for its own value; its text names the element itself.
+TEST(EquationElement, BisectsToTheRootAndStopsWithoutTolerances) {
+  for (const long double tolerance : {1E-9L, 0.0L}) {
+    ModelContext model;
+    CreateModelRoot(model, "TEST.MOD");
+    ElementRecord* x = AppendElement(model, nullptr, 57, "X     ", 1, 5, 0);
+    x->params()[0] = 0;
+    x->params()[1] = 2;
+    x->params()[2] = tolerance;
+    x->params()[3] = tolerance;
+    x->text = "X*X-2";
+    FormulaElements formulas(model, nullptr);
+    ASSERT_TRUE(formulas.stepEquation(*x));
+    EXPECT_NEAR(x->state()[0].value(), std::sqrt(2.0), 4E-9) << double(tolerance);
   }
 }
 
