@@ -67,9 +67,8 @@ std::vector<float> handWrittenServo() {
   const R stop = 7812.4921875L;
   const R big = 1E30L;
   R t = 0;
-  R r, e, pi, piS1, piS2, lim, rl, u, drv, drvZ1, drvZ2, vel, gap, pos, posS1, f1, f2, en, enS1,
-      dz, ab, mx = -1E37L, g1, g2, s2, ar, k1, q, r2, m1, lag, lagZ1, d2, mn = 1E37L, r3, fr,
-      frS1;
+  R r, e, pi, piS1, piS2, lim, rl, u, drv, drvZ1, drvZ2, vel, gap, pos, posS1, f1, f2, en, enS1, dz,
+      ab, mx = -1E37L, g1, g2, s2, ar, k1, q, r2, m1, lag, lagZ1, d2, mn = 1E37L, r3, fr, frS1;
   R nextOut = 0;
   std::vector<float> recorded;
   recorded.reserve(4 * (kSteps / kRecordEvery + 1));
@@ -82,7 +81,8 @@ std::vector<float> handWrittenServo() {
     // pi REG(2, 1, 1, 0, -10, 10): r = 2, W = (2p + 1)/p
     {
       const L ratio = L(2) / L(1);
-      piS1 = L(piS1) + ((L(1) - ratio * L(0)) * (L(e) + L(piS2)) * 0.5L - L(0) * L(piS1)) * L(h) / L(1);
+      piS1 = L(piS1) +
+             ((L(1) - ratio * L(0)) * (L(e) + L(piS2)) * 0.5L - L(0) * L(piS1)) * L(h) / L(1);
       if (piS1 > 10) piS1 = 10;
       if (piS1 < -10) piS1 = -10;
       pi = L(piS1) + ratio * L(e);

@@ -28,11 +28,21 @@ int ArithmeticTrap::fault() {
 std::string ArithmeticErrorText(int code, std::string_view suffix) {
   std::string text;
   switch (code) {
-    case kDivisionByZero: text = utf8ToCp866("~Деление на ноль"); break;
-    case kFloatOverflow: text = utf8ToCp866("~Переполнение"); break;
-    case kFloatUnderflow: text = utf8ToCp866("~Исчезновение порядка"); break;
-    case kInvalidOperation: text = utf8ToCp866("~Ошибка плавающей арифметики"); break;
-    default: text = utf8ToCp866("Ошибка ~") + std::to_string(code); break;
+    case kDivisionByZero:
+      text = utf8ToCp866("~Деление на ноль");
+      break;
+    case kFloatOverflow:
+      text = utf8ToCp866("~Переполнение");
+      break;
+    case kFloatUnderflow:
+      text = utf8ToCp866("~Исчезновение порядка");
+      break;
+    case kInvalidOperation:
+      text = utf8ToCp866("~Ошибка плавающей арифметики");
+      break;
+    default:
+      text = utf8ToCp866("Ошибка ~") + std::to_string(code);
+      break;
   }
   text += suffix;
   if (text.size() > kMessageLength) text.resize(kMessageLength);

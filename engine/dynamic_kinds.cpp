@@ -27,8 +27,8 @@ void stepTransferFunction(ElementRecord& e, const ElementStep& in) {
   const Real48* p = e.params();
   const int m = int(nint(p[0]));
   const int k = int(nint(p[1]));
-  const Real48* b = p + 2;          // B0..Bm
-  const Real48* a = p + 3 + m;      // A0..Ak
+  const Real48* b = p + 2;      // B0..Bm
+  const Real48* a = p + 3 + m;  // A0..Ak
   const long double h = in.h;
   const long double x = in.x;
   if (k == 0) {

@@ -28,28 +28,28 @@ void stepDelay(ElementRecord& e, const ElementStep& in);             // DELAY
 void stepFrequencyToPulse(ElementRecord& e, const ElementStep& in);  // FID
 
 // Kinds computed from the present inputs (and their own last output).
-void stepGain(ElementRecord& e, const ElementStep& in);           // U
-void stepAbsolute(ElementRecord& e, const ElementStep& in);       // ABS
-void stepSum(ElementRecord& e, const ElementStep& in);            // SUM
-void stepProduct(ElementRecord& e, const ElementStep& in);        // MUL
-void stepQuotient(ElementRecord& e, const ElementStep& in);       // DIV
-void stepKey(ElementRecord& e, const ElementStep& in);            // KEY
-void stepVectorLength(ElementRecord& e, const ElementStep& in);   // VECTOR
-void stepRelay(ElementRecord& e, const ElementStep& in);          // RELAY
+void stepGain(ElementRecord& e, const ElementStep& in);             // U
+void stepAbsolute(ElementRecord& e, const ElementStep& in);         // ABS
+void stepSum(ElementRecord& e, const ElementStep& in);              // SUM
+void stepProduct(ElementRecord& e, const ElementStep& in);          // MUL
+void stepQuotient(ElementRecord& e, const ElementStep& in);         // DIV
+void stepKey(ElementRecord& e, const ElementStep& in);              // KEY
+void stepVectorLength(ElementRecord& e, const ElementStep& in);     // VECTOR
+void stepRelay(ElementRecord& e, const ElementStep& in);            // RELAY
 void stepRelayHysteresis(ElementRecord& e, const ElementStep& in);  // RELAY2
 void stepRelayThreeLevel(ElementRecord& e, const ElementStep& in);  // RELAY3
-void stepBacklash(ElementRecord& e, const ElementStep& in);       // LUFT
-void stepRestriction(ElementRecord& e, const ElementStep& in);    // RESTR
-void stepDeadZone(ElementRecord& e, const ElementStep& in);       // INSENS
-void stepQuantizer(ElementRecord& e, const ElementStep& in);      // QUANT
-void stepRunningMax(ElementRecord& e, const ElementStep& in);     // MAXIN
-void stepRunningMin(ElementRecord& e, const ElementStep& in);     // MININ
-void stepSine(ElementRecord& e, const ElementStep& in);           // SIN
-void stepExponent(ElementRecord& e, const ElementStep& in);       // EXP
-void stepLogarithm(ElementRecord& e, const ElementStep& in);      // LN
-void stepArcTangent(ElementRecord& e, const ElementStep& in);     // ARCTG
-void stepPower(ElementRecord& e, const ElementStep& in);          // POWER
-void stepTable(ElementRecord& e, const ElementStep& in);          // TABLE
+void stepBacklash(ElementRecord& e, const ElementStep& in);         // LUFT
+void stepRestriction(ElementRecord& e, const ElementStep& in);      // RESTR
+void stepDeadZone(ElementRecord& e, const ElementStep& in);         // INSENS
+void stepQuantizer(ElementRecord& e, const ElementStep& in);        // QUANT
+void stepRunningMax(ElementRecord& e, const ElementStep& in);       // MAXIN
+void stepRunningMin(ElementRecord& e, const ElementStep& in);       // MININ
+void stepSine(ElementRecord& e, const ElementStep& in);             // SIN
+void stepExponent(ElementRecord& e, const ElementStep& in);         // EXP
+void stepLogarithm(ElementRecord& e, const ElementStep& in);        // LN
+void stepArcTangent(ElementRecord& e, const ElementStep& in);       // ARCTG
+void stepPower(ElementRecord& e, const ElementStep& in);            // POWER
+void stepTable(ElementRecord& e, const ElementStep& in);            // TABLE
 
 // Time sources, pulse formers and analysers.
 void stepSteps(ElementRecord& e, const ElementStep& in);            // V
@@ -66,7 +66,7 @@ void stepSampleHold(ElementRecord& e, const ElementStep& in);       // FIX
 void stepTimeWindow(ElementRecord& e, const ElementStep& in);       // TIMREG
 
 // Kinds that write into the element their first (or second) input names.
-void stepThyristor(ElementRecord& e, const ElementStep& in);        // TIRIST
-void stepParameterWrite(ElementRecord& e, const ElementStep& in);   // PARAM
+void stepThyristor(ElementRecord& e, const ElementStep& in);       // TIRIST
+void stepParameterWrite(ElementRecord& e, const ElementStep& in);  // PARAM
 
 }  // namespace velmo

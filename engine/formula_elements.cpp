@@ -15,7 +15,9 @@ void FormulaElements::forgetParsedForms() { prepared_.clear(); }
 const FormulaElements::Prepared& FormulaElements::prepared(const ElementRecord& e, int levelLimit) {
   auto it = prepared_.find(&e);
   if (it == prepared_.end() || it->second.levelLimit != levelLimit) {
-    it = prepared_.insert_or_assign(&e, Prepared{levelLimit, FormulaProgram::prepare(model_, e.text, levelLimit)})
+    it = prepared_
+             .insert_or_assign(
+                 &e, Prepared{levelLimit, FormulaProgram::prepare(model_, e.text, levelLimit)})
              .first;
   }
   return it->second;

@@ -154,7 +154,7 @@ class FormulaParser {
       static constexpr struct {
         const char* name;
         Op op;
-      } kFunctions[] = {{"ABS", Op::Abs}, {"ATG", Op::Atg}, {"SIN", Op::Sin}, {"COS", Op::Cos},
+      } kFunctions[] = {{"ABS", Op::Abs},   {"ATG", Op::Atg}, {"SIN", Op::Sin}, {"COS", Op::Cos},
                         {"SQRT", Op::Sqrt}, {"EXP", Op::Exp}, {"LN", Op::Ln}};
       for (const auto& f : kFunctions) {
         if (word == f.name) return call(f.op);
@@ -207,11 +207,23 @@ bool FormulaProgram::run(long double& value) const {
   int top = -1;
   for (const Instruction& in : code_) {
     switch (in.op) {
-      case Op::Number: stack[++top] = in.number; break;
-      case Op::Signal: stack[++top] = *in.signal; break;
-      case Op::Negate: stack[top] = -1 * stack[top]; break;
-      case Op::Add: --top; stack[top] = stack[top] + stack[top + 1]; break;
-      case Op::Multiply: --top; stack[top] = stack[top] * stack[top + 1]; break;
+      case Op::Number:
+        stack[++top] = in.number;
+        break;
+      case Op::Signal:
+        stack[++top] = *in.signal;
+        break;
+      case Op::Negate:
+        stack[top] = -1 * stack[top];
+        break;
+      case Op::Add:
+        --top;
+        stack[top] = stack[top] + stack[top + 1];
+        break;
+      case Op::Multiply:
+        --top;
+        stack[top] = stack[top] * stack[top + 1];
+        break;
       case Op::Divide:
         --top;
         if (std::fabs(stack[top + 1]) < kTiny) return false;
@@ -224,10 +236,18 @@ bool FormulaProgram::run(long double& value) const {
         stack[top] = result;
         break;
       }
-      case Op::Abs: stack[top] = std::fabs(stack[top]); break;
-      case Op::Atg: stack[top] = std::atan(stack[top]); break;
-      case Op::Sin: stack[top] = std::sin(stack[top]); break;
-      case Op::Cos: stack[top] = std::cos(stack[top]); break;
+      case Op::Abs:
+        stack[top] = std::fabs(stack[top]);
+        break;
+      case Op::Atg:
+        stack[top] = std::atan(stack[top]);
+        break;
+      case Op::Sin:
+        stack[top] = std::sin(stack[top]);
+        break;
+      case Op::Cos:
+        stack[top] = std::cos(stack[top]);
+        break;
       case Op::Sqrt:
         if (stack[top] < 0) return false;
         stack[top] = std::sqrt(stack[top]);

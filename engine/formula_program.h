@@ -29,8 +29,22 @@ class FormulaProgram {
   bool run(long double& value) const;
 
  private:
-  enum class Op : unsigned char { Number, Signal, Negate, Add, Multiply, Divide, Power,
-                                  Abs, Atg, Sin, Cos, Sqrt, Exp, Ln };
+  enum class Op : unsigned char {
+    Number,
+    Signal,
+    Negate,
+    Add,
+    Multiply,
+    Divide,
+    Power,
+    Abs,
+    Atg,
+    Sin,
+    Cos,
+    Sqrt,
+    Exp,
+    Ln
+  };
   struct Instruction {
     Op op;
     long double number = 0;

@@ -90,55 +90,149 @@ void ModelRun::RunElements(ElementRecord* first) {
 bool ModelRun::evaluate(ElementRecord& e, const ElementStep& in) {
   using namespace kind_code;
   switch (e.kind) {
-    case kV: stepSteps(e, in); break;
-    case kU: stepGain(e, in); break;
-    case kL: stepTransferFunction(e, in); break;
-    case kAbs: stepAbsolute(e, in); break;
-    case kRelay: stepRelay(e, in); break;
-    case kLuft: stepBacklash(e, in); break;
-    case kMul: stepProduct(e, in); break;
-    case kFid: stepFrequencyToPulse(e, in); break;
-    case kFndAmp: stepSwingMeter(e, in); break;
-    case kFndFre: stepHalfPeriodMeter(e, in); break;
-    case kFdi1: stepRisingOneShot(e, in); break;
-    case kFdi2: stepFallingOneShot(e, in); break;
-    case kFndMax: stepLastMaximum(e, in); break;
-    case kFndMin: stepLastMinimum(e, in); break;
-    case kRestr: stepRestriction(e, in); break;
-    case kRegPio: break;
-    case kKey: stepKey(e, in); break;
-    case kDiv: stepQuotient(e, in); break;
-    case kTable: stepTable(e, in); break;
-    case kSum: stepSum(e, in); break;
-    case kTact: stepClockTicks(e, in); break;
-    case kCifReg: break;
-    case kSin: stepSine(e, in); break;
-    case kExp: stepExponent(e, in); break;
-    case kLn: stepLogarithm(e, in); break;
-    case kFrict: stepFriction(e, in); break;
-    case kRelay3: stepRelayThreeLevel(e, in); break;
-    case kRelay2: stepRelayHysteresis(e, in); break;
-    case kReg: stepLimitedRegulator(e, in); break;
-    case kImpuls: stepPulseGenerator(e, in); break;
-    case kFix: stepSampleHold(e, in); break;
-    case kQuant: stepQuantizer(e, in); break;
-    case kMaxIn: stepRunningMax(e, in); break;
-    case kMinIn: stepRunningMin(e, in); break;
-    case kInt: stepIntegrator(e, in); break;
-    case kParam: stepParameterWrite(e, in); break;
-    case kVector: stepVectorLength(e, in); break;
-    case kInt0: stepResetIntegrator(e, in); break;
-    case kInsens: stepDeadZone(e, in); break;
-    case kArctg: stepArcTangent(e, in); break;
-    case kDelay: stepDelay(e, in); break;
-    case kSyncro: stepCopyBlock(e, in, model_.root->elements); break;
-    case kPower: stepPower(e, in); break;
-    case kVl: stepRamps(e, in); break;
-    case kFormula: return formulas_->stepFormula(e);
-    case kTimReg: stepTimeWindow(e, in); break;
-    case kTirist: stepThyristor(e, in); break;
-    case kRnd: stepRandom(e, in, *services_.random); break;
-    case kEqn: return formulas_->stepEquation(e);
+    case kV:
+      stepSteps(e, in);
+      break;
+    case kU:
+      stepGain(e, in);
+      break;
+    case kL:
+      stepTransferFunction(e, in);
+      break;
+    case kAbs:
+      stepAbsolute(e, in);
+      break;
+    case kRelay:
+      stepRelay(e, in);
+      break;
+    case kLuft:
+      stepBacklash(e, in);
+      break;
+    case kMul:
+      stepProduct(e, in);
+      break;
+    case kFid:
+      stepFrequencyToPulse(e, in);
+      break;
+    case kFndAmp:
+      stepSwingMeter(e, in);
+      break;
+    case kFndFre:
+      stepHalfPeriodMeter(e, in);
+      break;
+    case kFdi1:
+      stepRisingOneShot(e, in);
+      break;
+    case kFdi2:
+      stepFallingOneShot(e, in);
+      break;
+    case kFndMax:
+      stepLastMaximum(e, in);
+      break;
+    case kFndMin:
+      stepLastMinimum(e, in);
+      break;
+    case kRestr:
+      stepRestriction(e, in);
+      break;
+    case kRegPio:
+      break;
+    case kKey:
+      stepKey(e, in);
+      break;
+    case kDiv:
+      stepQuotient(e, in);
+      break;
+    case kTable:
+      stepTable(e, in);
+      break;
+    case kSum:
+      stepSum(e, in);
+      break;
+    case kTact:
+      stepClockTicks(e, in);
+      break;
+    case kCifReg:
+      break;
+    case kSin:
+      stepSine(e, in);
+      break;
+    case kExp:
+      stepExponent(e, in);
+      break;
+    case kLn:
+      stepLogarithm(e, in);
+      break;
+    case kFrict:
+      stepFriction(e, in);
+      break;
+    case kRelay3:
+      stepRelayThreeLevel(e, in);
+      break;
+    case kRelay2:
+      stepRelayHysteresis(e, in);
+      break;
+    case kReg:
+      stepLimitedRegulator(e, in);
+      break;
+    case kImpuls:
+      stepPulseGenerator(e, in);
+      break;
+    case kFix:
+      stepSampleHold(e, in);
+      break;
+    case kQuant:
+      stepQuantizer(e, in);
+      break;
+    case kMaxIn:
+      stepRunningMax(e, in);
+      break;
+    case kMinIn:
+      stepRunningMin(e, in);
+      break;
+    case kInt:
+      stepIntegrator(e, in);
+      break;
+    case kParam:
+      stepParameterWrite(e, in);
+      break;
+    case kVector:
+      stepVectorLength(e, in);
+      break;
+    case kInt0:
+      stepResetIntegrator(e, in);
+      break;
+    case kInsens:
+      stepDeadZone(e, in);
+      break;
+    case kArctg:
+      stepArcTangent(e, in);
+      break;
+    case kDelay:
+      stepDelay(e, in);
+      break;
+    case kSyncro:
+      stepCopyBlock(e, in, model_.root->elements);
+      break;
+    case kPower:
+      stepPower(e, in);
+      break;
+    case kVl:
+      stepRamps(e, in);
+      break;
+    case kFormula:
+      return formulas_->stepFormula(e);
+    case kTimReg:
+      stepTimeWindow(e, in);
+      break;
+    case kTirist:
+      stepThyristor(e, in);
+      break;
+    case kRnd:
+      stepRandom(e, in, *services_.random);
+      break;
+    case kEqn:
+      return formulas_->stepEquation(e);
     case kGet:
     case kSet:
     case kRobot:
@@ -148,7 +242,9 @@ bool ModelRun::evaluate(ElementRecord& e, const ElementStep& in) {
         fail(ru("?VODuzid-F-протоколы не подключены, элемент ") + kindName(e.kind));
       }
       break;
-    default: failInvalidKind(e); break;
+    default:
+      failInvalidKind(e);
+      break;
   }
   return true;
 }
@@ -221,11 +317,13 @@ void ModelRun::runLoop(ElementRecord& loop) {
       if (model_.OutputDescriptors[std::size_t(g)]->level == level) recorder_->StartFamilyMember(g);
     }
   }
-  slot[0] = researchDriven(level) ? (long double)services_.research->current(level) : (long double)p[3];
+  slot[0] =
+      researchDriven(level) ? (long double)services_.research->current(level) : (long double)p[3];
   if (!recompileBody(loop, level)) return;
   if (recording) {
     for (int g = 1; g <= model_.OutputCount; ++g) {
-      if (model_.OutputDescriptors[std::size_t(g)]->level <= level) recorder_->ResolveFamilyMember(g);
+      if (model_.OutputDescriptors[std::size_t(g)]->level <= level)
+        recorder_->ResolveFamilyMember(g);
     }
     if (model_.modelStatus() == kModelFailed) return;
   }
@@ -281,7 +379,8 @@ void RunModel(ModelContext& model, const RunServices& services) {
     model.setModelStatus(kModelFailed);
     return;
   }
-  for (int g = 1; g <= model.OutputCount; ++g) model.NextOut[std::size_t(g)] = model.StartOut[std::size_t(g)];
+  for (int g = 1; g <= model.OutputCount; ++g)
+    model.NextOut[std::size_t(g)] = model.StartOut[std::size_t(g)];
   root.CurrentLevel = 0;
   model.setModelStatus(kModelRunning);
   model.RunActive = true;

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/recorded_graph.h"
+#include "model/compiler.h"
 #include "model/core/format_real.h"
 #include "model/core/memory_budget.h"
 #include "model/model_messages.h"
-#include "model/compiler.h"
 
 namespace velmo {
 

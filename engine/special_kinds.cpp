@@ -1,15 +1,15 @@
 #include "engine/special_kinds.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace velmo {
 
 namespace {
 
-constexpr std::uint32_t kRandomRange = 32767;   // 0..32766
-constexpr std::uint32_t kSignRange = 1024;      // below half negates
+constexpr std::uint32_t kRandomRange = 32767;  // 0..32766
+constexpr std::uint32_t kSignRange = 1024;     // below half negates
 
 // The slots from `slot` to the end of the element that holds it, or 0 when
 // no element of the chain holds it.

@@ -174,8 +174,7 @@ void stepPower(ElementRecord& e, const ElementStep& in) {
     y = p[0] * std::exp(exponent * std::log(x)) + p[2];
   } else {
     long double v = -p[0] * std::exp(exponent * std::log(-x)) + p[2];
-    const bool evenInteger = exponent > 1 &&
-                             std::fabs(exponent - std::trunc(exponent)) < 1E-6L &&
+    const bool evenInteger = exponent > 1 && std::fabs(exponent - std::trunc(exponent)) < 1E-6L &&
                              nint(exponent) % 2 == 0;
     if (p[3] == 0 && evenInteger) v = -v;
     y = v;
@@ -237,10 +236,17 @@ void stepTable(ElementRecord& e, const ElementStep& in) {
   Real48& y = e.state()[0];
   const TablePoints pts{p};
   switch (mode) {
-    case 0: y = tableSteps(pts, (e.nParam - 1) / 2, in.x); break;
-    case 1: y = tableLines(pts, (e.nParam - 1) / 2, in.x); break;
-    case 2: y = tableSpline(p, (e.nParam - 1) / 4, float(in.x)); break;
-    default: break;
+    case 0:
+      y = tableSteps(pts, (e.nParam - 1) / 2, in.x);
+      break;
+    case 1:
+      y = tableLines(pts, (e.nParam - 1) / 2, in.x);
+      break;
+    case 2:
+      y = tableSpline(p, (e.nParam - 1) / 4, float(in.x));
+      break;
+    default:
+      break;
   }
 }
 

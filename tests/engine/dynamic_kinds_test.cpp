@@ -45,6 +45,7 @@ TEST_P(DynamicKinds, FollowTheirRecurrences) {
 
 using namespace kind_code;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, DynamicKinds,
     testing::Values(
@@ -93,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeriesCase{"FID at a full turn", kFid, 2, {1}, stepFrequencyToPulse, {6.28, 6.28, 1.5},
                    1, {0, 1, 0}},
         SeriesCase{"FID scaled", kFid, 2, {2}, stepFrequencyToPulse, {3.15, 1}, 1, {1, 0}}));
+// clang-format on
 
 TEST(ResetIntegrator, OutputIsZeroWhileResetAndResumesFromZero) {
   ElementFixture f(kind_code::kInt0, 2, {1, -100, 100});

@@ -1,5 +1,6 @@
-#include "engine/gather_inputs.h"
 #include "tests/engine/element_fixture.h"
+
+#include "engine/gather_inputs.h"
 
 namespace velmo::test {
 

@@ -1,13 +1,14 @@
 // The prepared form of a formula gives bit for bit what the evaluator gives
 // on the text, and leaves to the evaluator whatever it does not cover.
 
+#include "engine/formula_program.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "engine/formula_elements.h"
-#include "engine/formula_program.h"
 #include "model/evaluator.h"
 #include "model/model_context.h"
 
@@ -19,8 +20,13 @@ class PreparedFormula : public testing::Test {
   void SetUp() override {
     CreateModelRoot(model, "TEST.MOD");
     ElementRecord* last = nullptr;
-    for (const auto& [name, value] : std::vector<std::pair<const char*, long double>>{
-             {"A     ", 0.1L}, {"B     ", -3}, {"VEL   ", 2.5}, {"TINY  ", 1e-17L}, {"ZERO  ", 0}, {"SPEED1", 7}}) {
+    for (const auto& [name, value] :
+         std::vector<std::pair<const char*, long double>>{{"A     ", 0.1L},
+                                                          {"B     ", -3},
+                                                          {"VEL   ", 2.5},
+                                                          {"TINY  ", 1e-17L},
+                                                          {"ZERO  ", 0},
+                                                          {"SPEED1", 7}}) {
       last = AppendElement(model, last, 2, name, 1, 1, 0);
       last->state()[0] = value;
     }
@@ -35,11 +41,33 @@ bool sameBits(long double a, long double b) {
 }
 
 TEST_F(PreparedFormula, GivesTheEvaluatorsValue) {
-  for (const char* text :
-       {"1", "a", "a+b", "a-b*vel", "-a*b/vel", "2*a+3*b-vel/7", "(a+b)*(vel-a)", "-(a-b)",
-        "a^2", "vel^0.5", "b^2", "b^3", "2^b", "ABS(b)", "SIN(a)+COS(b)", "ATG(vel)", "SQRT(vel)",
-        "EXP(a)", "LN(vel)", "1.5E-3*a", ".5+a", "0.5*vel*vel+0.1*a", "+a", "a/3/7", "b*b*b",
-        "speed123*2", "((a))"}) {
+  for (const char* text : {"1",
+                           "a",
+                           "a+b",
+                           "a-b*vel",
+                           "-a*b/vel",
+                           "2*a+3*b-vel/7",
+                           "(a+b)*(vel-a)",
+                           "-(a-b)",
+                           "a^2",
+                           "vel^0.5",
+                           "b^2",
+                           "b^3",
+                           "2^b",
+                           "ABS(b)",
+                           "SIN(a)+COS(b)",
+                           "ATG(vel)",
+                           "SQRT(vel)",
+                           "EXP(a)",
+                           "LN(vel)",
+                           "1.5E-3*a",
+                           ".5+a",
+                           "0.5*vel*vel+0.1*a",
+                           "+a",
+                           "a/3/7",
+                           "b*b*b",
+                           "speed123*2",
+                           "((a))"}) {
     SCOPED_TRACE(text);
     const Evaluation expected = Evaluate(model, text, nullptr, kNoLevelLimit, false);
     ASSERT_TRUE(expected.ok());
@@ -53,7 +81,8 @@ TEST_F(PreparedFormula, GivesTheEvaluatorsValue) {
 }
 
 TEST_F(PreparedFormula, FollowsItsSignalsFromStepToStep) {
-  const std::optional<FormulaProgram> program = FormulaProgram::prepare(model, "a*2", kNoLevelLimit);
+  const std::optional<FormulaProgram> program =
+      FormulaProgram::prepare(model, "a*2", kNoLevelLimit);
   ASSERT_TRUE(program.has_value());
   model.root->elements->state()[0] = 4;
   long double got = 0;
@@ -62,8 +91,8 @@ TEST_F(PreparedFormula, FollowsItsSignalsFromStepToStep) {
 }
 
 TEST_F(PreparedFormula, LeavesOtherTextsToTheEvaluator) {
-  for (const char* text : {"a<b", "a&b", "1|0", "~a", "IF(a,1,2,3)", "SGN(b)", "$1F", "2^3^2",
-                           "1+", "2*", "", "(1+2", "1.2.3", "nosuch", "a b", "1E", "2x3"}) {
+  for (const char* text : {"a<b", "a&b", "1|0", "~a", "IF(a,1,2,3)", "SGN(b)", "$1F", "2^3^2", "1+",
+                           "2*", "", "(1+2", "1.2.3", "nosuch", "a b", "1E", "2x3"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(FormulaProgram::prepare(model, text, kNoLevelLimit).has_value());
   }

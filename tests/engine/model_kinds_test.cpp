@@ -29,8 +29,8 @@ class ModelKinds : public testing::TestWithParam<ModelCase> {};
 TEST_P(ModelKinds, RecordTheirSeries) {
   const ModelCase& c = GetParam();
   HeadlessModel m;
-  const std::string text = std::string(c.loop) + " one = 1; " + c.body +
-                           "; StepOut " + std::to_string(c.step) + "; next";
+  const std::string text = std::string(c.loop) + " one = 1; " + c.body + "; StepOut " +
+                           std::to_string(c.step) + "; next";
   ASSERT_EQ(m.run(text), 3) << c.what << ": " << m.message();
   const std::vector<float> got = m.graph().curve(0);
   ASSERT_EQ(got.size(), c.expected.size()) << c.what;
@@ -40,6 +40,7 @@ TEST_P(ModelKinds, RecordTheirSeries) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ModelKinds,
     testing::Values(
@@ -76,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {-5, -5, -5, -5}},
         ModelCase{"formula of earlier elements", "a = 2*t; b = a*a + 1; OUTPUT b",
                   {1, 1.04, 1.16, 1.36}}));
+// clang-format on
 
 TEST(ModelKinds, EveryKindOfTheTableRuns) {
   // One element of every kind the engine evaluates (protocol and robot

@@ -28,6 +28,7 @@ TEST_P(RunFaults, EndTheRunWithTheirMessage) {
   EXPECT_EQ(m.message(), c.message) << c.what;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, RunFaults,
     testing::Values(
@@ -46,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"overflow inside a formula",
                   "t FOR (0, 1, 0.5); b = 1E38; a = b*b*t; OUTPUT a; next",
                   "~Переполнение в элементе ~a"}));
+// clang-format on
 
 TEST(RunFaults, AFaultInAnInnerLoopIsReportedOnceAndStopsTheOuterLoops) {
   HeadlessModel m;
@@ -95,8 +97,7 @@ TEST(RunFaults, AFormulaErrorTheEvaluatorReportedIsPlacedInTheElement) {
   RunServices services;
   services.calculator = &calculator;
   // s at level 1 reads i of level 2: not allowed, and the host says so.
-  EXPECT_EQ(m.run("k FOR [1, 2]; s = i; t FOR (0, 1, 0.5); i = t; OUTPUT i; next; next",
-                  services),
+  EXPECT_EQ(m.run("k FOR [1, 2]; s = i; t FOR (0, 1, 0.5); i = t; OUTPUT i; next; next", services),
             1);
   EXPECT_EQ(m.message(), "Ошибка в ~s~:\r\x03Нельзя использовать ~I~ на данном уровне цикла");
   EXPECT_EQ(calculator.opened, 0);

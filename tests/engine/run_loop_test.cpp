@@ -50,8 +50,7 @@ TEST(RunLoop, StepOutZeroRecordsNothing) {
 
 TEST(RunLoop, EarlierElementsSeeTheCurrentStepAndLaterOnesThePrevious) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 0.75, 0.25); a = b; b = t; c = b; OUTPUT a, c; StepOut 0.25; next"),
-            3)
+  ASSERT_EQ(m.run("t FOR (0, 0.75, 0.25); a = b; b = t; c = b; OUTPUT a, c; StepOut 0.25; next"), 3)
       << m.message();
   EXPECT_EQ(m.graph().curve(0), (std::vector<float>{0, 0, 0.25f, 0.5f}));
   EXPECT_EQ(m.graph().curve(1), (std::vector<float>{0, 0.25f, 0.5f, 0.75f}));
@@ -59,8 +58,7 @@ TEST(RunLoop, EarlierElementsSeeTheCurrentStepAndLaterOnesThePrevious) {
 
 TEST(RunLoop, StopInputEndsTheLoopAfterTheIterationThatSetIt) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 10, 1) (s); s = t >= 3; OUTPUT t; StepOut 1; next"), 3)
-      << m.message();
+  ASSERT_EQ(m.run("t FOR (0, 10, 1) (s); s = t >= 3; OUTPUT t; StepOut 1; next"), 3) << m.message();
   EXPECT_EQ(m.graph().curve(0), (std::vector<float>{0, 1, 2, 3}));
 }
 

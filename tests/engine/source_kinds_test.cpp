@@ -5,9 +5,9 @@
 
 #include <cmath>
 
+#include "engine/gather_inputs.h"
 #include "engine/kind_codes.h"
 #include "engine/special_kinds.h"
-#include "engine/gather_inputs.h"
 #include "tests/engine/element_fixture.h"
 
 namespace velmo {

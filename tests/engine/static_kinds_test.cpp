@@ -42,6 +42,7 @@ TEST_P(StaticKinds, MapTheirInput) {
 
 using namespace kind_code;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, StaticKinds,
     testing::Values(
@@ -85,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"TABLE spline on a line", kTable, {2, 0, 0, 1, 1, 2, 2, 0, 1, 1, 0, 0, 0},
                 stepTable, {-1, 0.5, 1.5, 3}, {-1, 0.5, 1.5, 3}},
         MapCase{"TABLE unknown mode", kTable, {3, 0, 1, 1, 2}, stepTable, {0.5}, {7}, 7}));
+// clang-format on
 
 TEST(SineElement, UsesTheTimeWithoutInputs) {
   ElementFixture f(kind_code::kSin, 1, {2, 1, 0});
@@ -103,16 +105,18 @@ class SumWeights : public testing::TestWithParam<SumCase> {};
 TEST_P(SumWeights, WeighInputsThenAddTheBias) {
   const SumCase& c = GetParam();
   ElementFixture f(kind_code::kSum, 1, c.weights);
-  f.addInput(1, 1.5);   // A
-  f.addInput(-1, 2);    // -B
+  f.addInput(1, 1.5);  // A
+  f.addInput(-1, 2);   // -B
   f.step(stepSum);
   EXPECT_NEAR(f.y().value(), c.expected, 1e-12) << c.what;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, SumWeights,
                          testing::Values(SumCase{"2A - 3B + 5", {2, 3, 5}, 2},
                                          SumCase{"2A - 3B", {2, 3}, -3},
                                          SumCase{"2A - B", {2}, 1}));
+// clang-format on
 
 TEST(ProductElement, MultipliesSignedInputsThenAddsTheOffset) {
   ElementFixture f(kind_code::kMul, 1, {2, 1});
@@ -160,10 +164,12 @@ TEST_P(Quotient, KeepsTheQuotientForAWrittenMinusOnly) {
   EXPECT_NEAR(f.y().value(), c.expected, 1e-12) << c.what;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Quotient,
                          testing::Values(DivCase{"a b", 1, 2}, DivCase{"a -b", -1, 2},
                                          // b:2 is signal 2 of b, not a minus.
                                          DivCase{"a b:2", 3, 2}, DivCase{"a -b:2", -3, 2}));
+// clang-format on
 
 TEST(Quotient, KeepsItsOutputForATinyDivisor) {
   ElementFixture f(kind_code::kDiv, 1, {1, 0}, {7});
