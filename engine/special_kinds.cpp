@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace velmo {
 
@@ -17,7 +18,9 @@ std::size_t slotsFrom(const Real48* slot, ElementRecord* chain) {
   for (ElementRecord* e = chain; e; e = e->next) {
     const Real48* begin = e->signals.data();
     const Real48* end = begin + e->signals.size();
-    if (slot >= begin && slot < end) return std::size_t(end - slot);
+    // std::less orders pointers into different elements too.
+    const std::less<const Real48*> before;
+    if (!before(slot, begin) && before(slot, end)) return std::size_t(end - slot);
   }
   return 0;
 }

@@ -220,3 +220,47 @@ TEST(RunLoop, NotEnoughMemoryForAGraphEndsTheRun) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+class FakeResearch : public ResearchHooks {
+ public:
+  explicit FakeResearch(bool single) : single_(single) {}
+  bool singleRun() const override { return single_; }
+  int paramCount() const override { return 1; }
+  float current(int) const override { return 7.5f; }
+  int axisX() const override { return 1; }
+  int axisY() const override { return 0; }
+
+ private:
+  bool single_;
+};
+
+const char* const kResearchModel =
+    "k FOR [1, 2, 3]; t FOR (0, 1, 0.5); g U(k) (t); OUTPUT g; next; next";
+
+TEST(RunLoop, AResearchFixesTheOuterLoopAndRunsItsBodyOnce) {
+  test::HeadlessModel m;
+  FakeResearch research(false);
+  RunServices services;
+  services.research = &research;
+  ASSERT_EQ(m.run(kResearchModel, services), 3) << m.message();
+  EXPECT_EQ(m.graph().sampleCount(), 0);  // a research run records nothing
+  const ElementRecord* g = m.context.root->elements->next->next;
+  EXPECT_EQ(g->params()[0].value(), 7.5);  // the body was compiled with k = 7.5
+  EXPECT_EQ(g->state()[0].value(), 7.5);   // and ran to t = 1
+}
+
+TEST(RunLoop, AResearchSingleRunRecordsWithoutItsAxesInTheLegend) {
+  test::HeadlessModel m;
+  FakeResearch research(true);
+  RunServices services;
+  services.research = &research;
+  ASSERT_EQ(m.run(kResearchModel, services), 3) << m.message();
+  EXPECT_EQ(m.graph().curve(0), (std::vector<float>{0, 3.75f, 7.5f}));
+  EXPECT_EQ(m.graph().legends[1], "g");
+}
+
+}  // namespace
+}  // namespace velmo
