@@ -13,6 +13,18 @@ bool HeadlessModel::compile(const std::string& utf8Text) {
   context.RunActive = false;
   // A model file ends its last statement and its last line.
   CompileModelText(context, utf8ToCp866(utf8Text + ";\n"));
+  return resolve();
+}
+
+bool HeadlessModel::compileFile(const std::string& path) {
+  CreateModelRoot(context, path);
+  context.ResearchPass = 2;
+  context.RunActive = false;
+  CompileModel(context);
+  return resolve();
+}
+
+bool HeadlessModel::resolve() {
   if (status() != kModelCompiled) return false;
   if (!ResolveInputs(context, context.root->elements)) return false;
   for (int g = 1; g <= context.OutputCount; ++g) {

@@ -19,6 +19,8 @@ class HeadlessModel {
   // Compiles the text (UTF-8) and resolves its references; false with the
   // compiler's message when that failed.
   bool compile(const std::string& utf8Text);
+  // The same for a model file.
+  bool compileFile(const std::string& path);
   // Compiles and runs; the run's ModelStatus.
   int run(const std::string& utf8Text, const RunServices& services = {});
 
@@ -29,6 +31,9 @@ class HeadlessModel {
   MemoryBudget budget;
   RecordingHost host;
   ModelContext context;
+
+ private:
+  bool resolve();
 };
 
 }  // namespace velmo::test

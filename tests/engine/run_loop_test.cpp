@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <deque>
+#include <filesystem>
 
 #include "model/core/cp866.h"
 #include "tests/engine/headless_model.h"
+#include "tests/support/test_support.h"
 
 namespace velmo {
 namespace {
@@ -260,6 +262,34 @@ TEST(RunLoop, AResearchSingleRunRecordsWithoutItsAxesInTheLegend) {
   ASSERT_EQ(m.run(kResearchModel, services), 3) << m.message();
   EXPECT_EQ(m.graph().curve(0), (std::vector<float>{0, 3.75f, 7.5f}));
   EXPECT_EQ(m.graph().legends[1], "g");
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// The example models a user starts from run to their end and fill every
+// graph they describe.
+TEST(ExampleModels, RunToTheirEnd) {
+  const std::filesystem::path dir = test::sourceDir() / "examples";
+  int models = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".MOD") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++models;
+    test::HeadlessModel m;
+    ASSERT_TRUE(m.compileFile(entry.path().string())) << m.message();
+    RunModel(m.context, {});
+    EXPECT_EQ(m.status(), 3) << m.message();
+    for (const auto& graph : m.host.graphs) {
+      if (graph) {
+        EXPECT_GT(graph->sampleCount(), 0);
+      }
+    }
+  }
+  EXPECT_GT(models, 0);
 }
 
 }  // namespace
