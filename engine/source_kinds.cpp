@@ -67,14 +67,18 @@ void stepPulseGenerator(ElementRecord& e, const ElementStep& in) {
   }
 }
 
-void stepRisingOneShot(ElementRecord& e, const ElementStep& in) {
+namespace {
+
+// A pulse of height 1 lasting the duration p0 from the step in which the
+// input shows its edge (`edge`, judged on the input and the previous one).
+void oneShot(ElementRecord& e, const ElementStep& in, bool edge) {
   Real48* s = e.state();
   if (s[0] != 0) {
     if (s[1] < in.t) {
       s[0] = 0;
       s[1] = in.x;
     }
-  } else if (in.x != 0 && s[1] == 0) {
+  } else if (edge) {
     s[0] = 1;
     s[1] = in.t + e.params()[0];
   } else {
@@ -82,19 +86,14 @@ void stepRisingOneShot(ElementRecord& e, const ElementStep& in) {
   }
 }
 
+}  // namespace
+
+void stepRisingOneShot(ElementRecord& e, const ElementStep& in) {
+  oneShot(e, in, in.x != 0 && e.state()[1] == 0);
+}
+
 void stepFallingOneShot(ElementRecord& e, const ElementStep& in) {
-  Real48* s = e.state();
-  if (s[0] != 0) {
-    if (s[1] < in.t) {
-      s[0] = 0;
-      s[1] = in.x;
-    }
-  } else if (in.x == 0 && s[1] != 0) {
-    s[0] = 1;
-    s[1] = in.t + e.params()[0];
-  } else {
-    s[1] = in.x;
-  }
+  oneShot(e, in, in.x == 0 && e.state()[1] != 0);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/model_run.h"
 #include "model/core/cp866.h"
 #include "tests/engine/headless_model.h"
 
@@ -102,6 +103,45 @@ TEST(RunFaults, AFormulaErrorTheEvaluatorReportedIsPlacedInTheElement) {
   EXPECT_EQ(m.message(), "Ошибка в ~s~:\r\x03Нельзя использовать ~I~ на данном уровне цикла");
   EXPECT_EQ(calculator.opened, 0);
 }
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// A chain walk over hand-built elements, outside any loop.
+struct WalkCase {
+  const char* what;
+  int kind;
+  const char* message;
+};
+
+class ChainWalkOfKind : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(ChainWalkOfKind, EndsTheRunWithItsMessage) {
+  const WalkCase& c = GetParam();
+  ModelContext model;
+  CreateModelRoot(model, "TEST.MOD");
+  ElementRecord* first = AppendElement(model, nullptr, c.kind, "X     ", 1, 2, 0);
+  ElementRecord* after = AppendElement(model, first, 2, "Y     ", 1, 1, 0);
+  after->params()[0] = 1;
+  model.setModelStatus(kModelRunning);
+  ModelRun run(model, {});
+  run.RunElements(first);
+  EXPECT_EQ(model.modelStatus(), kModelFailed);
+  EXPECT_EQ(cp866ToUtf8(model.LastMessage), c.message);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ChainWalkOfKind, testing::Values(
+    WalkCase{"GET without protocols", 39, "?VODuzid-F-протоколы не подключены, элемент GET   "},
+    WalkCase{"SET without protocols", 40, "?VODuzid-F-протоколы не подключены, элемент SET   "},
+    WalkCase{"ROBOT without protocols", 41, "?VODuzid-F-протоколы не подключены, элемент ROBOT "},
+    WalkCase{"FLEARN", 52, "?VODuzid-F-недопустимый тип элемента: FLEARN"},
+    WalkCase{"FDEAL", 53, "?VODuzid-F-недопустимый тип элемента: FDEAL "},
+    WalkCase{"a code outside the table", 99, "?VODuzid-F-недопустимый тип элемента: 99"}));
+// clang-format on
 
 }  // namespace
 }  // namespace velmo
