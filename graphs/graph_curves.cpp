@@ -1,0 +1,146 @@
+#include "graphs/graph_curves.h"
+
+#include <algorithm>
+#include <array>
+
+#include "graphs/graph_mapping.h"
+#include "ui/platform/canvas.h"
+
+namespace velmo {
+
+namespace {
+
+struct LastPoint {
+  bool Has = false;
+  Point At;
+};
+
+PixelRect MarkRectangle(Point p) {
+  auto c = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); };
+  return {c(p.x), c(p.y - 4), c(p.x + 8), c(p.y + 4)};
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+bool Contains(const PixelRect& r, Point p) {
+  return r.Left <= p.x && p.x < r.Right && r.Top <= p.y && p.y < r.Bottom;
+}
+
+// The groups' rectangles: which have one, and where.
+class MarkSet {
+ public:
+  MarkSet(TGraphView& view, std::size_t groups) : marks_(view.Marks), has_(groups, false) {
+    marks_.fill(MarkRecord{});
+  }
+  bool Has(std::size_t g) const { return has_[g]; }
+  bool Placed(std::size_t g) const { return marks_[g].Placed != 0; }
+  const PixelRect& Rect(std::size_t g) const { return marks_[g].Rect; }
+  void Put(std::size_t g, Point p) {
+    has_[g] = true;
+    marks_[g] = {0, MarkRectangle(p)};
+  }
+  void Unplace(std::size_t g) { marks_[g].Placed = 0; }
+
+  // Places every unplaced rectangle that overlaps no other; true when all
+  // are placed.
+  bool PlaceFree() {
+    bool all = true;
+    for (std::size_t g = 0; g < has_.size(); ++g) {
+      if (!has_[g] || Placed(g)) continue;
+      bool free = true;
+      for (std::size_t o = 0; o < has_.size() && free; ++o) free = o == g || !has_[o] || !Overlap(Rect(g), Rect(o));
+      if (free) {
+        marks_[g].Placed = 1;
+      } else {
+        all = false;
+      }
+    }
+    return all;
+  }
+
+ private:
+  std::array<MarkRecord, kMaxCurves>& marks_;
+  std::vector<bool> has_;
+};
+
+}  // namespace
+
+void DrawCurves(const TGraphView& view, const std::vector<CurveGroup>& groups, Canvas& canvas,
+                RecordIndex first, RecordIndex last) {
+  if (first == kNoRecord || groups.empty()) return;
+  const PointMapper mapper(view);
+  const std::uint8_t flags = view.Settings().AxesFlags;
+  const bool skipZero = (flags & (kZeroGapBridged | kZeroGapBroken)) != 0;
+  const bool breakAtZero = (flags & kZeroGapBroken) != 0;
+  canvas.setLineStyle(LineStyle::Solid, kSolidPattern, LineWidth::Thin);
+  canvas.setWriteMode(WriteMode::Copy);
+
+  std::vector<LastPoint> previous(groups.size());
+  const std::span<const float> start = view.store.Record(first);
+  for (const CurveGroup& g : groups) {
+    if (!GroupPresent(g, start) || (skipZero && start[static_cast<std::size_t>(g.First())] == 0)) continue;
+    previous[static_cast<std::size_t>(g.Ordinal)] = {true, mapper.Map(g, start, first)};
+  }
+  for (RecordIndex k = first; k <= last; ++k) {
+    const std::span<const float> record = view.store.Record(k);
+    for (const CurveGroup& g : groups) {
+      LastPoint& before = previous[static_cast<std::size_t>(g.Ordinal)];
+      if (!GroupPresent(g, record)) continue;
+      if (skipZero && record[static_cast<std::size_t>(g.First())] == 0) {
+        if (breakAtZero) before.Has = false;
+        continue;
+      }
+      const Point p = mapper.Map(g, record, k);
+      canvas.setColour(g.Colour());
+      if (before.Has) {
+        canvas.line(before.At.x, before.At.y, p.x, p.y);
+      } else {
+        canvas.putPixel(p.x, p.y, g.Colour());
+      }
+      before = {true, p};
+    }
+  }
+}
+
+void PlaceMarks(TGraphView& view, const std::vector<CurveGroup>& groups) {
+  MarkSet marks(view, groups.size());
+  if (DrawnOrder(view.OrderMode) == kOrderAcsonometr || view.store.SampleCount() == 0) return;
+  const PointMapper mapper(view);
+  const RecordIndex last = view.SampleTail();
+
+  for (RecordIndex k = 0; k <= last; ++k) {
+    const std::span<const float> record = view.store.Record(k);
+    for (const CurveGroup& g : groups) {
+      if (GroupPresent(g, record)) marks.Put(static_cast<std::size_t>(g.Ordinal), mapper.Map(g, record, k));
+    }
+  }
+  if (marks.PlaceFree()) return;
+
+  // Along the curves from the first block, until each rectangle is free.
+  std::vector<Point> points(groups.size());
+  std::vector<bool> present(groups.size());
+  for (RecordIndex k = 0; k <= last; ++k) {
+    const std::span<const float> record = view.store.Record(k);
+    for (const CurveGroup& g : groups) {
+      const auto i = static_cast<std::size_t>(g.Ordinal);
+      present[i] = GroupPresent(g, record);
+      if (!present[i]) continue;
+      points[i] = mapper.Map(g, record, k);
+      if (marks.Has(i) && !marks.Placed(i)) marks.Put(i, points[i]);
+    }
+    marks.PlaceFree();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      if (!marks.Placed(g)) continue;
+      for (std::size_t o = 0; o < groups.size(); ++o) {
+        if (o != g && present[o] && Contains(marks.Rect(g), points[o])) {
+          marks.Unplace(g);
+          break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace velmo
