@@ -61,7 +61,7 @@ class MarkSet {
   }
 
  private:
-  std::array<MarkRecord, kMaxCurves>& marks_;
+  std::array<MarkRecord, kMaxGraphCurves>& marks_;
   std::vector<bool> has_;
 };
 

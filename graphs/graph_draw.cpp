@@ -109,4 +109,8 @@ DrawOutcome DrawGraphIncremental(TGraphView& view, Canvas& canvas, DrawRequest r
   return DrawPicture(view, canvas, request, false);
 }
 
+void CanvasGraphPainter::DrawIncremental(TGraphView& view, double lower, double upper, float headroom) {
+  last_ = DrawGraphIncremental(view, canvas_, {static_cast<float>(lower), static_cast<float>(upper), headroom});
+}
+
 }  // namespace velmo

@@ -23,4 +23,17 @@ DrawOutcome DrawGraph(TGraphView& view, Canvas& canvas);
 // DrawIncremental(Lower, Upper, Headroom).
 DrawOutcome DrawGraphIncremental(TGraphView& view, Canvas& canvas, DrawRequest request);
 
+// Draws what a view records onto one canvas as it comes.
+class CanvasGraphPainter : public GraphPainter {
+ public:
+  explicit CanvasGraphPainter(Canvas& canvas) : canvas_(canvas) {}
+  void DrawIncremental(TGraphView& view, double lower, double upper, float headroom) override;
+  // What the last drawing did.
+  DrawOutcome LastOutcome() const { return last_; }
+
+ private:
+  Canvas& canvas_;
+  DrawOutcome last_ = DrawOutcome::Nothing;
+};
+
 }  // namespace velmo

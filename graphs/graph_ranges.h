@@ -20,8 +20,6 @@ struct DrawRequest {
   float Headroom = 0;
 };
 
-inline constexpr float kRunningHeadroom = 0.24f;
-
 // XMin … YMax from the time range and the visible curves' ranges.
 void ComputeDataExtents(TGraphView& view, const std::vector<CurveGroup>& groups);
 // The extents, each divided by its factor, lie within the shown ranges.

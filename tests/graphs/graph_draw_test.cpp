@@ -329,11 +329,15 @@ TEST_F(DrawFixture, MarksOfTwoCurvesEndingAtOnePointMoveBackAlongTheirCurves) {
 // the picture is rebuilt only when the data leave the shown ranges.
 TEST_F(DrawFixture, IncrementalDrawingAddsNewPointsAndRarelyRebuilds) {
   TGraphView& v = make(1, kOrderTime);
-  const DrawRequest running{0, 1, kRunningHeadroom};
+  CanvasGraphPainter painter(canvas);
+  v.SetPainter(&painter);
+  const DrawRequest running{0, 1, kIncrementalHeadroom};
   int rebuilt = 0;
   for (int k = 0; k <= 100; ++k) {
     append(k / 100.0, {static_cast<float>(k) / 100});
-    rebuilt += DrawGraphIncremental(v, canvas, running) == DrawOutcome::Rebuilt;
+    // As the recorder asks for it: the output's StartOut and StopOut.
+    v.drawNewPoints(AbscissaRange{0, 1});
+    rebuilt += painter.LastOutcome() == DrawOutcome::Rebuilt;
     ASSERT_EQ(v.DrawCursor, k);
     ASSERT_EQ(v.DrawnCount, k);
   }
@@ -355,7 +359,7 @@ TEST_F(DrawFixture, LaterFamilyMemberDrawsUpToTheBlockItWrote) {
   for (RecordIndex k = 0; k < 3; ++k) {
     v.store.Record(k)[1] = static_cast<float>(k);
     v.UpdateSample(static_cast<double>(k), k);
-    DrawGraphIncremental(v, canvas, DrawRequest{0, 3, kRunningHeadroom});
+    DrawGraphIncremental(v, canvas, DrawRequest{0, 3, kIncrementalHeadroom});
     EXPECT_EQ(v.DrawCursor, k);
     EXPECT_FALSE(v.StopAtLast());
   }
