@@ -2,6 +2,7 @@
 // A program on the headless backend with a small menu bar and status line,
 // for driving the toolkit through its real event loop from a queue of events.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,9 @@ class TestProgram : public TProgram {
   void idle() override {
     TProgram::idle();
     ++idleCount;
+    if (onIdle) onIdle();
   }
+  std::function<void()> onIdle;  // a look at the state while a loop waits
 
   std::vector<int> commandsSeen;     // commands that reached the application
   std::vector<int> broadcastsSeen;

@@ -225,7 +225,7 @@ void TGroup::endModal(int command) {
 
 int TGroup::execute() {
   auto* p = program();
-  do {
+  while (true) {
     endState_ = 0;
     do {
       TEvent event;
@@ -235,7 +235,13 @@ int TGroup::execute() {
       if (endState_ == 0 && p && p->inputEnded() && !p->hasPendingEvents())
         endState_ = (p == this) ? cmQuit : cmCancel;
     } while (endState_ == 0);
-  } while (!valid(endState_) && !(p && p->inputEnded()));
+    if (valid(endState_)) break;
+    // With no input left nobody can put things right: give up.
+    if (p && p->inputEnded()) {
+      endState_ = (p == this) ? cmQuit : cmCancel;
+      break;
+    }
+  }
   return endState_;
 }
 

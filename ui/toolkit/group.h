@@ -52,6 +52,10 @@ class TGroup : public TView {
   // it ends. Returns the command that ended it.
   int execView(TView* view);
   int endState() const { return endState_; }
+
+  enum class Phase { Focused, PreProcess, PostProcess };
+  // Which round of a key or command dispatch is running.
+  Phase currentPhase() const { return phase; }
   void setEndState(int command) { endState_ = command; }
 
   // Drawing into the group's own canvas, for buffered groups.
@@ -68,7 +72,6 @@ class TGroup : public TView {
   virtual void eventError(TEvent&) {}
   void insertView(std::unique_ptr<TView> view);
 
-  enum class Phase { Focused, PreProcess, PostProcess };
   Phase phase = Phase::Focused;
 
  private:

@@ -240,9 +240,13 @@ TWindow* TProgram::insertWindow(std::unique_ptr<TWindow> window) {
 int TProgram::execDialog(std::unique_ptr<TWindow>& dialog) {
   if (!dialog) return cmCancel;
   TGroup* host = desktop_ ? static_cast<TGroup*>(desktop_) : this;
+  TView* before = host->current();
   TWindow* raw = host->insert(std::move(dialog));
   const int result = host->execView(raw);
   auto back = host->remove(raw);
+  // The focus goes back where it was before the dialog came.
+  for (const auto& v : host->subviews())
+    if (v.get() == before) host->setCurrent(before);
   dialog.reset(static_cast<TWindow*>(back.release()));
   return result;
 }

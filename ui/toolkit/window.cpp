@@ -8,6 +8,7 @@
 #include "ui/toolkit/draw_utils.h"
 #include "ui/toolkit/program.h"
 #include "ui/toolkit/scroll_bar.h"
+#include "ui/toolkit/text_markup.h"
 #include "ui/toolkit/window_layout.h"
 
 namespace velmo {
@@ -123,11 +124,14 @@ void TWindow::drawTitleBar(Canvas& canvas) {
   }
   const int room = std::max(0, (right - left) / kCharWidth - 2);
   std::string shown = title_;
-  if (static_cast<int>(shown.size()) > room) shown = shown.substr(shown.size() - room);
+  if (static_cast<int>(stripTildes(shown).size()) > room) {
+    shown = stripTildes(shown);
+    shown = shown.substr(shown.size() - room);
+  }
   if (!shown.empty()) {
-    shown = " " + shown + " ";
-    const int width = static_cast<int>(shown.size()) * kCharWidth;
-    drawText(canvas, left + std::max(0, (right - left - width) / 2), 4, shown, textColour);
+    const int width = markupWidth(shown);
+    drawMarkup(canvas, left + std::max(0, (right - left - width) / 2), 4, shown, textColour,
+               ui_colour::kButtonHot);
   }
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// Small ready-made dialogs: a choice among radio buttons and a line of
+// text. Both are centred on the desktop and have OK (the default) and
+// Cancel buttons; Cancel gives nothing.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmo {
+
+class TProgram;
+
+// The index of the chosen item, starting at `initial`.
+std::optional<int> radioDialog(TProgram& program, const std::string& title,
+                               const std::string& subtitle, const std::vector<std::string>& items,
+                               int initial = 0);
+
+// The confirmed text, starting with `initial` (at most `maxLength` characters).
+std::optional<std::string> inputLineDialog(TProgram& program, const std::string& title,
+                                           const std::string& label, const std::string& initial,
+                                           int maxLength = 80);
+
+// The labels of the OK and Cancel buttons in the program's language.
+std::string okButtonText(const TProgram& program);
+std::string cancelButtonText(const TProgram& program);
+
+}  // namespace velmo
