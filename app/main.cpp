@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/batch_command.h"
 #include "app/freq_command.h"
 #include "app/version.h"
 
@@ -21,6 +22,7 @@ int runHelp(int, char**);
 constexpr Mode kModes[] = {
     {"--version", "velmo --version", runVersion},
     {"--help", "velmo --help", runHelp},
+    {"--batch", "velmo --batch [/Tdir] MODEL.MOD", velmo::runBatchCommand},
     {"--freq",
      "velmo --freq --num \"b0,b1,...\" --den \"a0,a1,...\" [--from W0] [--to W1] [--kind 0|1|2] --out FILE",
      velmo::runFreqCommand},

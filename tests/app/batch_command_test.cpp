@@ -1,0 +1,150 @@
+#include "app/batch_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "graphs/graph_file.h"
+#include "model/core/memory_budget.h"
+#include "tests/support/test_support.h"
+
+namespace velmo {
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+Outcome runBatch(std::vector<std::string> args) {
+  args.insert(args.begin(), {"velmo", "--batch"});
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int code = runBatchCommand(static_cast<int>(argv.size()), argv.data());
+  std::string out = testing::internal::GetCapturedStdout();
+  return {code, out, testing::internal::GetCapturedStderr()};
+}
+
+std::string writeModel(const test::TempDir& dir, const std::string& name, const std::string& text) {
+  const std::string path = (dir / name).string();
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+GraphLoadResult loadGraph(const std::string& path) {
+  static MemoryBudget budget;  // test-only; the views keep a reference to it
+  return LoadGraph(budget, path);
+}
+
+struct ExampleCase {
+  const char* model;
+  int curves;
+};
+
+TEST(BatchCommandTest, EveryExampleRunsToItsGraphFiles) {
+  const ExampleCase examples[] = {{"SERVO.MOD", 4},  {"DCMOTOR.MOD", 4}, {"FAMILY.MOD", 4},
+                                  {"PWM.MOD", 3},    {"DELAY.MOD", 3},   {"TABLES.MOD", 3},
+                                  {"OSCILL.MOD", 2}};
+  for (const auto& example : examples) {
+    SCOPED_TRACE(example.model);
+    test::TempDir dir;
+    const auto model = dir / example.model;
+    std::filesystem::copy_file(test::sourceDir() / "examples" / example.model, model);
+    const Outcome r = runBatch({model.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string graph = model.string();
+    graph.replace(graph.size() - 3, 3, "GR1");
+    EXPECT_NE(r.out.find(graph + ": " + std::to_string(example.curves) + " curves, "),
+              std::string::npos)
+        << r.out;
+    const GraphLoadResult loaded = loadGraph(graph);
+    ASSERT_EQ(loaded.Code, kGraphLoaded);
+    EXPECT_EQ(loaded.View->CurveCount, example.curves);
+    EXPECT_GE(loaded.View->store.SampleCount(), 300);  // 300 intervals by default
+  }
+}
+
+TEST(BatchCommandTest, FamilyOfStepResponsesSettlesAtTheStaticGain) {
+  test::TempDir dir;
+  const auto model = dir / "FAMILY.MOD";
+  std::filesystem::copy_file(test::sourceDir() / "examples" / "FAMILY.MOD", model);
+  ASSERT_EQ(runBatch({model.string()}).code, 0);
+  const GraphLoadResult loaded = loadGraph((dir / "FAMILY.GR1").string());
+  ASSERT_EQ(loaded.Code, kGraphLoaded);
+  const auto& store = loaded.View->store;
+  const auto last = store.Record(store.SampleCount() - 1);
+  // Closed loop k / (0.5 p2 + p + 1 + k): the static gain k / (1 + k);
+  // the slowest mode decays as exp(-t), gone by t = 10.
+  const double gains[] = {0.5, 1, 2, 4};
+  for (int j = 0; j < 4; ++j) EXPECT_NEAR(last[j], gains[j] / (1 + gains[j]), 1e-3) << j;
+}
+
+struct ErrorCase {
+  const char* what;
+  const char* text;
+  const char* message;  // after "FILE:"
+};
+
+TEST(BatchCommandTest, ErrorsArePrintedWithTheirPositionAndExitOne) {
+  const ErrorCase cases[] = {
+      {"compile error", "x = 1;\ny 5;\n", "2:3: неправильное имя переменной\n"},
+      {"no loop", "x = 2*3;\n", "2:1: в модели нет ни одного цикла\n"},
+      {"no graph", "t FOR (0,1,0.1);\n a V(0,1);\nnext;\n", "4:1: не задано ни одного графика\n"},
+      {"unknown input", "t FOR (0,1,0.1);\n c U(1) (zz);\n OUTPUT c;\nnext;\n",
+       "5:1: в c ссылка на несуществующий элемент zz\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const std::string model = writeModel(dir, "M.MOD", c.text);
+    const Outcome r = runBatch({model});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, model + ":" + c.message);
+  }
+}
+
+TEST(BatchCommandTest, RunErrorStillWritesWhatWasRecorded) {
+  test::TempDir dir;
+  // The logarithm's argument leaves the positive numbers near t = 1 (the
+  // accumulated time decides whether it meets 0 exactly or jumps below).
+  const std::string model = writeModel(dir, "R.MOD",
+                                       "t FOR (0, 2, 0.01);\n"
+                                       " a = 1 - t;\n"
+                                       " c LN(1, 1, 0) (a);\n"
+                                       " OUTPUT c;\n"
+                                       "next;\n");
+  const Outcome r = runBatch({model});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.rfind(model + ":", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(" в элементе c\n"), std::string::npos) << r.err;
+  const GraphLoadResult loaded = loadGraph((dir / "R.GR1").string());
+  ASSERT_EQ(loaded.Code, kGraphLoaded);
+  // One point per step (the default output step is below h) up to t = 1.
+  EXPECT_GE(loaded.View->store.SampleCount(), 99);
+  EXPECT_LE(loaded.View->store.SampleCount(), 102);
+}
+
+TEST(BatchCommandTest, GeneratedFilesGoToTheTempDirectory) {
+  test::TempDir dir;
+  test::TempDir out;
+  const std::string model = writeModel(dir, "T.MOD",
+                                       "t FOR (0, 1, 0.01);\n a V(0, 1);\n OUTPUT a;\nnext;\n");
+  const Outcome r = runBatch({"-T" + out.path().string(), model});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(out / "T.GR1"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "T.GR1"));
+}
+
+TEST(BatchCommandTest, BadUsageExitsTwo) {
+  EXPECT_EQ(runBatch({}).code, 2);
+  EXPECT_EQ(runBatch({"a.MOD", "b.MOD"}).code, 2);
+  EXPECT_EQ(runBatch({"--no-such-option", "a.MOD"}).code, 2);
+}
+
+}  // namespace
+}  // namespace velmo
