@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/batch_command.h"
+#include "app/calc_command.h"
 #include "app/freq_command.h"
 #include "app/version.h"
 
@@ -23,6 +24,7 @@ constexpr Mode kModes[] = {
     {"--version", "velmo --version", runVersion},
     {"--help", "velmo --help", runHelp},
     {"--batch", "velmo --batch [/Tdir] MODEL.MOD", velmo::runBatchCommand},
+    {"--calc", "velmo --calc \"EXPRESSION\"", velmo::runCalcCommand},
     {"--freq",
      "velmo --freq --num \"b0,b1,...\" --den \"a0,a1,...\" [--from W0] [--to W1] [--kind 0|1|2] --out FILE",
      velmo::runFreqCommand},
