@@ -10,12 +10,13 @@ namespace {
 
 constexpr int kWatched = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 constexpr std::size_t kMessageLength = 79;
-static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
+static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 &&
+                  (FE_ALL_EXCEPT & ~0x3f) == 0,
               "the fast fault test reads the flags where x86 keeps them");
 
 }  // namespace
 
-void ArithmeticTrap::arm() { std::feclearexcept(FE_ALL_EXCEPT); }
+void ArithmeticTrap::clearAll() { std::feclearexcept(FE_ALL_EXCEPT); }
 
 int ArithmeticTrap::fault() {
   const int flags = std::fetestexcept(kWatched);

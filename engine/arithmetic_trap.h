@@ -21,7 +21,14 @@ enum ArithmeticFault : int {
 class ArithmeticTrap {
  public:
   // Arms the trap: forget every fault flagged so far.
-  static void arm();
+  static void arm() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __asm__ volatile("fnclex");
+    __builtin_ia32_ldmxcsr(__builtin_ia32_stmxcsr() & ~kAllFlagBits);
+#else
+    clearAll();
+#endif
+  }
   // The fault flagged since the trap was armed, kNoFault when none. A
   // division by zero usually drags an overflow or an invalid operation
   // behind it, so it is named first; an overflow likewise before the
@@ -42,8 +49,11 @@ class ArithmeticTrap {
   }
 
  private:
-  // FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW in both status registers.
+  static void clearAll();
+  // FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW in both status registers, and
+  // all six exception flags of the SSE control register.
   static constexpr unsigned kWatchedBits = 0x01 | 0x04 | 0x08;
+  static constexpr unsigned kAllFlagBits = 0x3f;
 };
 
 // The text of a fault code (cp866) followed by the suffix, cut to the
