@@ -145,3 +145,35 @@ INSTANTIATE_TEST_SUITE_P(Table, ChainWalkOfKind, testing::Values(
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST(ChainWalk, StartsByForgettingWhatProtocolCellsHeld) {
+  ModelContext model;
+  CreateModelRoot(model, "TEST.MOD");
+  ArrayCell cell;
+  cell.evaluated = true;
+  ProtocolVariable variable;
+  variable.cells = &cell;
+  ProtocolName bound;
+  ProtocolRecord protocol;
+  protocol.scope = std::make_unique<CompileScope>();
+  protocol.scope->variables = &variable;
+  protocol.scope->CompileError = true;
+  protocol.scope->boundNames = &bound;
+  model.root->protocols = &protocol;
+  ElementRecord* y = AppendElement(model, nullptr, 2, "Y     ", 1, 1, 0);
+  model.setModelStatus(kModelRunning);
+  ModelRun run(model, {});
+  run.RunElements(y);
+  EXPECT_FALSE(cell.evaluated);
+  EXPECT_FALSE(protocol.scope->CompileError);
+  EXPECT_EQ(protocol.scope->boundNames, nullptr);
+  EXPECT_EQ(model.modelStatus(), kModelRunning);
+  model.root->protocols = nullptr;  // owned by this test
+  protocol.scope->variables = nullptr;
+}
+
+}  // namespace
+}  // namespace velmo

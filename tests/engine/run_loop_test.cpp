@@ -294,3 +294,24 @@ TEST(ExampleModels, RunToTheirEnd) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST(RunLoop, ACountNearerToZeroRunsNothingButTheFamilyStillAdvances) {
+  test::HeadlessModel m;
+  // (-0.6 - 0)/1 + 1 = 0.4 iterations: none.
+  ASSERT_EQ(m.run("k FOR [1, 2]; t FOR (0, -0.6, 1); OUTPUT t; next; next"), 3) << m.message();
+  EXPECT_EQ(m.graph().sampleCount(), 0);
+  EXPECT_EQ(cp866ToUtf8(m.graph().legends[2]), "t при k=2");
+}
+
+TEST(RunLoop, AStepOutBelowTheStepRecordsEveryStepUpToTheStopTime) {
+  test::HeadlessModel m;
+  ASSERT_EQ(m.run("t FOR (0, 1, 0.1); OUTPUT t; StepOut 0.01; StopOut 0.5; next"), 3)
+      << m.message();
+  EXPECT_EQ(m.graph().sampleCount(), 6);  // t = 0 ... 0.5
+}
+
+}  // namespace
+}  // namespace velmo
