@@ -312,19 +312,12 @@ void ModelRun::runLoop(ElementRecord& loop) {
   const int level = int(nint(p[1]));
   const bool recording = recordingActive();
   root.CurrentLevel = std::int16_t(level);
-  if (recording) {
-    for (int g = 1; g <= model_.OutputCount; ++g) {
-      if (model_.OutputDescriptors[std::size_t(g)]->level == level) recorder_->StartFamilyMember(g);
-    }
-  }
+  if (recording) recorder_->StartFamilyMembers(level);
   slot[0] =
       researchDriven(level) ? (long double)services_.research->current(level) : (long double)p[3];
   if (!recompileBody(loop, level)) return;
   if (recording) {
-    for (int g = 1; g <= model_.OutputCount; ++g) {
-      if (model_.OutputDescriptors[std::size_t(g)]->level <= level)
-        recorder_->ResolveFamilyMember(g);
-    }
+    recorder_->ResolveFamilyMembers(level);
     if (model_.modelStatus() == kModelFailed) return;
   }
   root.CurrentLevel = std::int16_t(level);
@@ -360,11 +353,7 @@ void ModelRun::runLoop(ElementRecord& loop) {
       if (!listForm) slot[0] = slot[0] + p[5];
     }
   }
-  if (recording) {
-    for (int g = 1; g <= model_.OutputCount; ++g) {
-      if (model_.OutputDescriptors[std::size_t(g)]->level == p[1]) recorder_->EndFamilyMember(g);
-    }
-  }
+  if (recording) recorder_->EndFamilyMembers(p[1]);
 }
 
 void RunModel(ModelContext& model, const RunServices& services) {

@@ -83,6 +83,26 @@ void OutputRecorder::EndFamilyMember(int g) {
   out.firstIndex = std::int16_t(out.firstIndex + out.nSignals);
 }
 
+template <class Matches>
+void OutputRecorder::eachGraph(Matches matches, void (OutputRecorder::*act)(int)) {
+  for (int g = 1; g <= model_.OutputCount; ++g) {
+    const OutputDescriptor* out = model_.OutputDescriptors[std::size_t(g)].get();
+    if (out && matches(out->level)) (this->*act)(g);
+  }
+}
+
+void OutputRecorder::StartFamilyMembers(int level) {
+  eachGraph([level](int at) { return at == level; }, &OutputRecorder::StartFamilyMember);
+}
+
+void OutputRecorder::ResolveFamilyMembers(int level) {
+  eachGraph([level](int at) { return at <= level; }, &OutputRecorder::ResolveFamilyMember);
+}
+
+void OutputRecorder::EndFamilyMembers(long double level) {
+  eachGraph([level](int at) { return at == level; }, &OutputRecorder::EndFamilyMember);
+}
+
 bool OutputRecorder::RecordOutputs(long double v, long double level) {
   if (research_ && !research_->singleRun()) return true;
   for (int g = 1; g <= model_.OutputCount; ++g) {

@@ -30,8 +30,17 @@ class OutputRecorder {
   // The loop at graph g's level has finished: the next pass is a new member.
   void EndFamilyMember(int g);
 
+  // The same for every graph of a loop level: starting and ending at that
+  // level, resolving at that level and the levels outside it (their
+  // members read elements of the body just compiled again).
+  void StartFamilyMembers(int level);
+  void ResolveFamilyMembers(int level);
+  void EndFamilyMembers(long double level);  // compared as reals
+
  private:
   RecordedGraph* graph(int g) const;
+  template <class Matches>
+  void eachGraph(Matches matches, void (OutputRecorder::*act)(int));
   // The member's curves lie within the graph's curves.
   bool memberFits(const OutputDescriptor& out) const;
   std::string legend(const GraphTarget& window, const OutputDescriptor& out, int j) const;
