@@ -43,7 +43,8 @@ class ModelRun {
   void RunElements(ElementRecord* first);
 
   // in1, in2 and x of the element into the model context; true (with the
-  // message set) when gathering them overflowed.
+  // message set) when gathering them overflowed. (The chain walk keeps the
+  // values of the element it evaluates in its own step record.)
   bool GatherInputs(const ElementRecord& e);
 
   ModelContext& model() { return model_; }
