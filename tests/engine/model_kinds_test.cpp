@@ -107,3 +107,42 @@ next)"),
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST(ModelKinds, BacklashFollowsASlowSineWithItsPlay) {
+  test::HeadlessModel m;
+  // Amplitude 2, half-width 0.5: once the play is taken up the output
+  // turns at +-(2 - 0.5).
+  ASSERT_EQ(m.run("t FOR (0, 12.6, 0.01); s SIN(2, 1, 0); l LUFT(0.5) (s); OUTPUT l;"
+                  "StepOut 0.01; next"),
+            3)
+      << m.message();
+  const std::vector<float> l = m.graph().curve(0);
+  float high = -9, low = 9;
+  for (float v : l) {
+    high = std::max(high, v);
+    low = std::min(low, v);
+  }
+  EXPECT_NEAR(high, 1.5, 1e-4);
+  EXPECT_NEAR(low, -1.5, 1e-4);
+}
+
+TEST(ModelKinds, ClockTicksOnceAPeriodWithAStepOfATenth) {
+  test::HeadlessModel m;
+  ASSERT_EQ(m.run("t FOR (0, 3, 0.1); c TACT(1, 0.5); OUTPUT c, t; StepOut 0.1; next"), 3)
+      << m.message();
+  const std::vector<float> c = m.graph().curve(0);
+  const std::vector<float> t = m.graph().curve(1);
+  std::vector<int> ticks;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    if (c[i] == 1) ticks.push_back(int(std::lround(t[i] * 10)));
+  }
+  // At 0.5, 1.5 and 2.5, give or take the step the accumulated time may lose.
+  ASSERT_EQ(ticks.size(), 3u);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(ticks[std::size_t(k)], 5 + 10 * k, 1);
+}
+
+}  // namespace
+}  // namespace velmo
