@@ -3,6 +3,7 @@
 // integer-scaled and, for 350-line modes, stretched to 4:3.
 #include "ui/platform/sdl_backend.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,8 +12,27 @@
 
 #include "tests/ui_platform/xvfb_server.h"
 
+// The X client libraries and the session bus keep allocations for the life
+// of the process that the leak checker would report; SDL opens and closes
+// some of them itself, which hides their names, so they are kept loaded
+// from the start (RTLD_NODELETE) and their allocations are not counted.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libX11.so\nleak:libXext.so\nleak:libXcursor.so\nleak:libXi.so\n"
+         "leak:libXfixes.so\nleak:libXrandr.so\nleak:libXss.so\nleak:libxcb\n"
+         "leak:libdbus-1.so\nleak:libGL\nleak:libEGL\nleak:swrast_dri.so\n";
+}
+
 namespace velmo {
 namespace {
+
+void keepClientLibrariesLoaded() {
+  for (const char* name : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6",
+                           "libXfixes.so.3", "libXrandr.so.2", "libXss.so.1", "libdbus-1.so.3",
+                           "libGL.so.1", "libEGL.so.1", "libGLX_mesa.so.0",
+                           "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+    dlopen(name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+  }
+}
 
 std::uint32_t rgbOf(const Canvas& c, std::uint8_t index) {
   const Rgb& p = c.palette()[index];
@@ -44,6 +64,7 @@ TEST(SdlBackend, WindowShowsTheCanvasScaledAndStretched) {
   }
   setenv("DISPLAY", server.display().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
+  keepClientLibrariesLoaded();
 
   SdlOptions options;
   options.scale = 1;

@@ -12,7 +12,7 @@ namespace {
 
 // Larger pictures than any screen mode by far; refusing them keeps a
 // damaged header from asking for gigabytes.
-constexpr png_uint_32 kMaxSide = 16384;
+constexpr png_uint_32 kMaxSide = 8192;
 
 // libpng reports errors through a handler that must not return; it jumps
 // back to the setjmp in the caller. The message is kept for the caller.

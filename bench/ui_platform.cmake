@@ -1,0 +1,1 @@
+velmo_add_bench(bench_ui_platform SOURCES ui_platform_bench.cpp DEPS velmo_ui_platform)
