@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -221,8 +223,29 @@ void BM_HandWrittenServo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
+// Both in turn, so that a busy machine slows them alike: the best time of
+// each per step, and their ratio (the target is at most 3).
+void BM_EngineOverHandWritten(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  double engineBest = 1e300;
+  double handBest = 1e300;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(engineServo());
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(handWrittenServo());
+    const auto t2 = Clock::now();
+    engineBest = std::min(engineBest, std::chrono::duration<double, std::nano>(t1 - t0).count());
+    handBest = std::min(handBest, std::chrono::duration<double, std::nano>(t2 - t1).count());
+  }
+  state.counters["engine_ns_per_step"] = engineBest / kSteps;
+  state.counters["hand_ns_per_step"] = handBest / kSteps;
+  state.counters["ratio"] = engineBest / handBest;
+}
+
 BENCHMARK(BM_EngineServo)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HandWrittenServo)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineOverHandWritten)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace velmo
