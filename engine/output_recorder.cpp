@@ -6,6 +6,7 @@
 #include "model/compiler.h"
 #include "model/core/format_real.h"
 #include "model/core/memory_budget.h"
+#include "model/evaluator.h"
 #include "model/model_messages.h"
 
 namespace velmo {
@@ -14,11 +15,6 @@ namespace {
 
 // A record is refused when no more than this is left of the free memory.
 constexpr std::int64_t kGraphMemoryReserve = 10000;
-
-std::string trimmed(const std::string& name) {
-  const auto end = name.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
-}
 
 }  // namespace
 
@@ -61,13 +57,13 @@ std::string OutputRecorder::legend(const GraphTarget& window, const OutputDescri
     if (research_ && (i == research_->axisX() || i == research_->axisY())) continue;
     const ElementRecord* loop = root.LoopElements[std::size_t(i)];
     if (!loop) continue;
-    loops += " " + trimmed(loop->name) + "=" + FormatReal(loop->state()[0], 1, 0, 3);
+    loops += " " + TrimName(loop->name) + "=" + FormatReal(loop->state()[0], 1, 0, 3);
   }
-  const std::string name = trimmed(out.signals[std::size_t(j)].name);
+  const std::string name = TrimName(out.signals[std::size_t(j)].name);
   if (loops.empty()) return name;
   const std::string at = ru(" при");
   if (window.orderMode() == OrderMode::Izometr && j > 0) {
-    return name + "(" + trimmed(out.signals[std::size_t(j - 1)].name) + ")" + at + loops;
+    return name + "(" + TrimName(out.signals[std::size_t(j - 1)].name) + ")" + at + loops;
   }
   return name + at + loops;
 }
@@ -125,7 +121,8 @@ bool OutputRecorder::recordGraph(int g, long double v) {
   if (!due) return true;
 
   RecordedGraph* window = graph(g);
-  if (window && memberFits(out)) {
+  if (window && memberFits(out) &&
+      out.firstIndex + out.nSignals <= storeCurveCount(window->graphStore())) {
     GraphStore& store = window->graphStore();
     std::vector<float> values(std::size_t(out.nSignals));
     for (int i = 0; i < out.nSignals; ++i) {
