@@ -189,5 +189,22 @@ TEST(CanvasLines, LineToMovesTheCurrentPosition) {
             ".......\n");
 }
 
+TEST(CanvasLines, DegenerateFiguresDrawTheirPoint) {
+  Canvas c(6, 6);
+  const Point same[] = {{2, 3}, {2, 3}, {2, 3}};
+  c.drawPolygon(same);
+  c.rectangle(4, 1, 4, 1);
+  c.line(0, 0, 0, 0);
+  EXPECT_EQ(picture(c, 0, 0, 5, 4),
+            "F.....\n"
+            "....F.\n"
+            "......\n"
+            "..F...\n"
+            "......\n");
+  c.drawPolygon(std::span<const Point>());  // nothing to draw
+  c.fillPolygon(std::span<const Point>());
+  EXPECT_EQ(test::countSet(c), 3);
+}
+
 }  // namespace
 }  // namespace velmo

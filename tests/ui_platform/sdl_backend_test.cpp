@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "tests/ui_platform/xvfb_server.h"
 
@@ -39,15 +40,16 @@ std::uint32_t rgbOf(const Canvas& c, std::uint8_t index) {
   return static_cast<std::uint32_t>(p.r) << 16 | static_cast<std::uint32_t>(p.g) << 8 | p.b;
 }
 
-// Presents and handles events until the X server shows the window.
-bool waitUntilShown(SdlBackend& backend, test::X11Reader& x11, unsigned long window) {
+// Handles events and presents, up to two seconds, until `done` holds;
+// every event seen goes to `seen`.
+template <class Done>
+bool pumpUntil(SdlBackend& backend, test::X11Reader& x11, std::vector<Event>& seen, Done done) {
   for (int i = 0; i < 100; ++i) {
     Event e;
-    while (backend.pollEvent(e)) {
-    }
+    while (backend.pollEvent(e)) seen.push_back(e);
     backend.present();
     x11.sync();
-    if (x11.viewable(window)) {
+    if (done()) {
       backend.present();
       x11.sync();
       return true;
@@ -83,7 +85,8 @@ TEST(SdlBackend, WindowShowsTheCanvasScaledAndStretched) {
   screen.bar(100, 100, 199, 149);
   screen.setColour(colour::kYellow);
   screen.line(0, 479, 639, 479);
-  ASSERT_TRUE(waitUntilShown(*backend, x11, window));
+  std::vector<Event> seen;
+  ASSERT_TRUE(pumpUntil(*backend, x11, seen, [&] { return x11.viewable(window); }));
   {
     const auto shot = x11.grab(window);
     ASSERT_TRUE(shot);
@@ -104,16 +107,10 @@ TEST(SdlBackend, WindowShowsTheCanvasScaledAndStretched) {
   screen.clear();
   screen.setFillStyle(FillStyle::Solid, colour::kLightGreen);
   screen.bar(0, 300, 639, 349);
-  for (int i = 0; i < 10; ++i) {
-    Event e;
-    while (backend->pollEvent(e)) {
-    }
-    backend->present();
-    x11.sync();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  backend->present();
-  x11.sync();
+  pumpUntil(*backend, x11, seen, [&] {
+    const auto shot = x11.grab(window);
+    return shot && shot->height == 480;
+  });
   {
     const auto shot = x11.grab(window);
     ASSERT_TRUE(shot);
@@ -123,6 +120,18 @@ TEST(SdlBackend, WindowShowsTheCanvasScaledAndStretched) {
     EXPECT_EQ(shot->at(320, 418), rgbOf(screen, colour::kLightGreen));
     EXPECT_EQ(shot->at(320, 479), rgbOf(screen, colour::kLightGreen));
   }
+  // The pointer put at a screen pixel comes back as a move to that pixel
+  // through the stretched picture.
+  seen.clear();
+  backend->setMousePosition(320, 300);
+  EXPECT_TRUE(pumpUntil(*backend, x11, seen, [&] {
+    return !seen.empty() && seen.back().kind == EventKind::MouseMove;
+  }));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().mouse.x, 320);
+  EXPECT_EQ(seen.back().mouse.y, 300);
+  EXPECT_EQ(backend->mousePosition(), (Point{320, 300}));
+
   backend->setMouseCursor(CursorShape::Cross);
   EXPECT_EQ(backend->mouseCursor(), CursorShape::Cross);
 }

@@ -82,18 +82,20 @@ void Canvas::drawPolygon(std::span<const Point> points) {
   const int ox = state_.viewport.left;
   const int oy = state_.viewport.top;
   int step = 0;
-  if (points.size() == 1) {
-    patternedLine(points[0].x + ox, points[0].y + oy, points[0].x + ox, points[0].y + oy, step,
-                  clip);
-    return;
-  }
   // Every edge is drawn without its end point, which the next edge starts
   // with, so shared corners are written once.
+  bool drawn = false;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Point& a = points[i];
     const Point& b = points[(i + 1) % points.size()];
     if (a == b) continue;
     patternedLine(a.x + ox, a.y + oy, b.x + ox, b.y + oy, step, clip, true);
+    drawn = true;
+  }
+  // All points the same: the outline is that one pixel.
+  if (!drawn) {
+    patternedLine(points[0].x + ox, points[0].y + oy, points[0].x + ox, points[0].y + oy, step,
+                  clip);
   }
 }
 

@@ -9,13 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <optional>
 
 #include "model/core/cp866.h"
 #include "ui/platform/cursor_shapes.h"
 #include "ui/platform/frame_convert.h"
-#include "ui/platform/keyboard.h"
-#include "ui/platform/pc_scan_codes.h"
+#include "ui/platform/key_translator.h"
 #include "ui/platform/system_memory.h"
 #include "ui/platform/time_of_day.h"
 #include "ui/platform/window_layout.h"
@@ -36,9 +34,7 @@ struct SdlBackend::State {
   std::string error;
   KeyboardHook hook;
   std::deque<Event> ready;
-  // A key that may still get its character from the text input that
-  // follows it.
-  std::optional<KeyEvent> pendingKey;
+  KeyTranslator keys{ready, hook};
   Point mouse;
   std::uint8_t buttons = 0;
   bool videoStarted = false;
@@ -116,73 +112,16 @@ struct SdlBackend::State {
     return s;
   }
 
-  void flushPendingKey() {
-    if (!pendingKey) return;
-    // No text came: the key's own character on the US layout.
-    const KeyEvent k = *pendingKey;
-    pendingKey.reset();
-    const std::uint8_t c = asciiOfKey(k.scanCode, (k.shiftState & shift::kShift) != 0);
-    const KeyEvent e = makeKeyEvent(k.scanCode, c, k.shiftState);
-    ready.push_back(Event::keyDown(e.code, e.charCode, e.scanCode, e.shiftState));
-  }
-
-  void portByte(std::uint8_t byte) {
-    if (hook) hook(byte);
-  }
-
-  // Keys that type a character wait for the text input event that SDL
-  // sends right after them; everything else is a key event at once.
-  static bool typesText(int usb, std::uint8_t scanCode, std::uint8_t shiftState,
-                        SDL_Keymod mod) {
-    if (shiftState & (shift::kCtrl | shift::kAlt)) return false;
-    if (isKeypadKey(usb)) return (mod & KMOD_NUM) != 0 && usb != SDL_SCANCODE_KP_ENTER;
-    return scanCode == scan::kSpace || asciiOfKey(scanCode, false) != 0;
-  }
+  void flushPendingKey() { keys.flush(); }
 
   void onKeyDown(const SDL_KeyboardEvent& k) {
-    flushPendingKey();
-    const int usb = k.keysym.scancode;
-    const std::uint8_t code = pcScanCodeOfUsbKey(usb);
-    if (code != 0) portByte(code);
-    if (code == 0 || code == 0x1D || code == 0x38 || code == port_byte::kLeftShiftMake ||
-        code == port_byte::kRightShiftMake || code == 0x3A || code == 0x45 || code == 0x46) {
-      return;  // modifiers and locks make no key event
-    }
     const auto mod = static_cast<SDL_Keymod>(k.keysym.mod);
-    const std::uint8_t shiftState = shiftOf(mod);
-    if (typesText(usb, code, shiftState, mod)) {
-      KeyEvent pending;
-      pending.scanCode = code;
-      pending.shiftState = shiftState;
-      pendingKey = pending;
-      return;
-    }
-    std::uint8_t c = 0;
-    if (shiftState & shift::kCtrl) c = asciiOfKey(code, false);
-    const KeyEvent e = makeKeyEvent(code, c, shiftState);
-    ready.push_back(Event::keyDown(e.code, e.charCode, e.scanCode, e.shiftState));
+    keys.keyDown(k.keysym.scancode, shiftOf(mod), (mod & KMOD_NUM) != 0);
   }
 
-  void onKeyUp(const SDL_KeyboardEvent& k) {
-    const std::uint8_t code = pcScanCodeOfUsbKey(k.keysym.scancode);
-    if (code != 0) portByte(code | port_byte::kBreakBit);
-  }
+  void onKeyUp(const SDL_KeyboardEvent& k) { keys.keyUp(k.keysym.scancode); }
 
-  void onText(const char* utf8) {
-    const std::string text = utf8ToCp866(utf8);
-    for (char ch : text) {
-      const auto c = static_cast<std::uint8_t>(ch);
-      std::uint8_t scanCode = 0;
-      std::uint8_t shiftState = shiftOf(SDL_GetModState());
-      if (pendingKey) {
-        scanCode = pendingKey->scanCode;
-        shiftState = pendingKey->shiftState;
-        pendingKey.reset();
-      }
-      ready.push_back(Event::keyDown(static_cast<std::uint16_t>(scanCode << 8 | c), c, scanCode,
-                                     shiftState));
-    }
-  }
+  void onText(const char* utf8) { keys.text(utf8, shiftOf(SDL_GetModState())); }
 
   std::uint8_t buttonBit(std::uint8_t sdlButton) const {
     switch (sdlButton) {
