@@ -7,6 +7,7 @@
 #include "app/batch_command.h"
 #include "app/calc_command.h"
 #include "app/freq_command.h"
+#include "app/interactive.h"
 #include "app/version.h"
 
 namespace {
@@ -44,11 +45,6 @@ int runHelp(int, char**) {
   return 0;
 }
 
-int runInteractiveProgram(int, char**) {
-  std::fprintf(stderr, "velmo: the interactive program is not built yet; try --version\n");
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,5 +53,5 @@ int main(int argc, char** argv) {
       if (std::strcmp(argv[i], mode.option) == 0) return mode.run(argc, argv);
     }
   }
-  return runInteractiveProgram(argc, argv);
+  return velmo::runInteractive(argc, argv);
 }

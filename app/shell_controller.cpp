@@ -26,7 +26,7 @@ bool ShellController::setScreenMode(int index) {
   if (!result) return false;
   state_.screenModeIndex = static_cast<std::int16_t>(result->openedIndex);
   state_.secondPageAvailable = kScreenModes[result->openedIndex].secondPage ? 1 : 0;
-  if (result->failed) ui_.messageBox(screenModeErrorMessage(index), mbError, mfOK);
+  if (result->failed) ui_.messageBox(screenModeErrorMessage(index), mfError, mfOKButton);
   return !result->failed;
 }
 
@@ -67,15 +67,15 @@ void ShellController::saveSetup() {
   // The bare name: the current directory, which is the working directory
   // when the program was given one.
   if (!writeConfigFile(kConfigFileName, configFromState(state_))) {
-    ui_.messageBox(configWriteFailedMessage().pick(state_.language), mbError, mfOK);
+    ui_.messageBox(configWriteFailedMessage().pick(state_.language), mfError, mfOKButton);
   }
 }
 
 void ShellController::loadSetup() {
   ConfigReadResult result = readConfigFile(state_.workDir, state_.homeDir);
   switch (result.status) {
-    case ConfigStatus::NotFound: ui_.messageBox(configNotFoundMessage(), mbError, mfOK); return;
-    case ConfigStatus::InvalidFormat: ui_.messageBox(configInvalidMessage(), mbError, mfOK); return;
+    case ConfigStatus::NotFound: ui_.messageBox(configNotFoundMessage(), mfError, mfOKButton); return;
+    case ConfigStatus::InvalidFormat: ui_.messageBox(configInvalidMessage(), mfError, mfOKButton); return;
     case ConfigStatus::Ok: loadSetupInto(state_, result.record, *this); return;
   }
 }

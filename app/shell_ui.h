@@ -8,25 +8,16 @@
 
 #include "app/commands.h"
 #include "app/option_dialogs.h"
+#include "ui/toolkit/message_box.h"
 
 namespace velmo {
-
-// Message box kinds and button flags.
-inline constexpr int mbWarning = 0;
-inline constexpr int mbError = 1;
-inline constexpr int mbInformation = 2;
-inline constexpr int mbConfirm = 3;
-inline constexpr int mfYes = 0x100;
-inline constexpr int mfNo = 0x200;
-inline constexpr int mfOK = 0x400;
-inline constexpr int mfCancel = 0x800;
 
 class ShellUi {
  public:
   virtual ~ShellUi() = default;
 
-  // Shows a message box (text in code page 866) and returns the command of
-  // the button that closed it.
+  // Shows a message box (text in code page 866) of a kind (mfWarning …) with
+  // buttons (mfOKButton …) and returns the command of the button that closed it.
   virtual int messageBox(const std::string& text, int kind, int buttons) = 0;
   // The radio-button dialog with `selected` preselected; the chosen index
   // on OK, nothing when cancelled.

@@ -19,7 +19,7 @@ class FakeUi : public ShellUi {
   int messageBox(const std::string& text, int kind, int buttons) override {
     messages.push_back(cp866ToUtf8(text));
     kinds.push_back(kind);
-    EXPECT_EQ(buttons, mfOK);
+    EXPECT_EQ(buttons, mfOKButton);
     return cmOK;
   }
   std::optional<int> radioDialog(const RadioDialogSpec& spec, int selected) override {
@@ -103,7 +103,7 @@ TEST_F(ShellControllerTest, ModeThatCannotBeOpenedFallsBack) {
   EXPECT_EQ(ui_.opened, (std::vector<int>{5, 1}));
   EXPECT_EQ(state_.screenModeIndex, 1);
   EXPECT_EQ(ui_.messages, std::vector<std::string>{"\x03" "Error setting mode ~SVGA 1024x768x256"});
-  EXPECT_EQ(ui_.kinds, std::vector<int>{mbError});
+  EXPECT_EQ(ui_.kinds, std::vector<int>{mfError});
   EXPECT_TRUE(ui_.enabledState.empty());
 }
 
@@ -230,7 +230,7 @@ TEST_F(SetupFilesTest, LoadReportsMissingAndInvalidFilesAndChangesNothing) {
                               "\x03" "Файл конфигурации VELMO.CFG не найден",
                               "\x03" "Недопустимый формат файла конфигурации",
                               "\x03" "Недопустимый формат файла конфигурации"}));
-  EXPECT_EQ(ui_.kinds, (std::vector<int>{mbError, mbError, mbError}));
+  EXPECT_EQ(ui_.kinds, (std::vector<int>{mfError, mfError, mfError}));
   EXPECT_EQ(state_.printer, before.printer);
   EXPECT_EQ(state_.language, before.language);
   EXPECT_EQ(state_.screenModeIndex, before.screenModeIndex);

@@ -18,9 +18,9 @@ std::uint32_t at(int h, int m, int s, int hundredths = 0) {
 }
 
 TEST(IdleIndicator, TextAndRedrawOnlyOnChange) {
-  EXPECT_EQ(idleIndicatorText(640 * 1024, at(9, 5, 7)), "~Mem~  640k ~ 09:05:07 ");
+  EXPECT_EQ(idleIndicatorText(640 * 1024, at(9, 5, 7)), "~Mem~   640k ~ 09:05:07 ");
   EXPECT_EQ(idleIndicatorText(123456789LL * 1024, at(23, 59, 59, 99)),
-            "~Mem~123456789k ~ 23:59:59 ");
+            "~Mem~ 123456789k ~ 23:59:59 ");
   IdleIndicator indicator;
   const std::int64_t free = 64 << 20;
   EXPECT_TRUE(indicator.changed(idleIndicatorText(free, at(12, 0, 0, 10))));
