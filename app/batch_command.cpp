@@ -13,15 +13,18 @@
 #include "app/model_runner.h"
 #include "app/start_options.h"
 #include "engine/random_source.h"
+#include "graphs/graph_draw.h"
 #include "graphs/graph_file.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "ui/platform/canvas.h"
+#include "ui/platform/png_image.h"
 
 namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmo --batch [/Tdir] MODEL.MOD\n";
+constexpr const char* kUsage = "usage: velmo --batch [--png WxH] [/Tdir] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -30,7 +33,18 @@ constexpr std::int64_t kBatchMemory = std::int64_t{1} << 30;
 struct BatchOptions {
   std::string modelFile;
   std::string tempDir;
+  int pngWidth = 0;  // 0: no pictures
+  int pngHeight = 0;
 };
+
+// "WxH" with both sides in a size a picture can have.
+bool parsePictureSize(const std::string& text, int& width, int& height) {
+  char separator = 0;
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3) return false;
+  return (separator == 'x' || separator == 'X') && width >= 64 && height >= 48 &&
+         width <= 8192 && height <= 8192;
+}
 
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
@@ -38,6 +52,14 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--batch") continue;
+    if (argument == "--png") {
+      if (i + 1 >= argc || !parsePictureSize(argv[i + 1], options.pngWidth, options.pngHeight)) {
+        std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
+        return false;
+      }
+      ++i;
+      continue;
+    }
     if (argument.rfind("--", 0) == 0) {
       std::fprintf(stderr, "velmo: unknown option %s\n%s", argument.c_str(), kUsage);
       return false;
@@ -70,8 +92,23 @@ void reportError(const std::string& modelFile, const RunReport& report) {
                std::max(report.errorColumn, 1), plainMessage(report.message).c_str());
 }
 
+// A picture of the view drawn by the same routine as its window.
+bool writePicture(TGraphView& view, const BatchOptions& options) {
+  Canvas canvas(options.pngWidth, options.pngHeight);
+  canvas.clear();
+  DrawGraph(view, canvas);
+  const std::string path = view.GraphFile + ".png";
+  std::string error;
+  if (!writePng(canvas, path, &error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  std::printf("%s: picture %dx%d\n", path.c_str(), options.pngWidth, options.pngHeight);
+  return true;
+}
+
 // Writes every graph of the run; false when any write failed.
-bool writeGraphs(const BatchGraphHost& host) {
+bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
   bool ok = true;
   for (const auto& view : host.views()) {
     if (!view) continue;
@@ -83,6 +120,7 @@ bool writeGraphs(const BatchGraphHost& host) {
     }
     std::printf("%s: %d curves, %d samples\n", view->GraphFile.c_str(), int(view->CurveCount),
                 int(view->store.SampleCount()));
+    if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
   }
   return ok;
 }
@@ -106,7 +144,7 @@ int runBatchCommand(int argc, char** argv) {
   progress.finish();
   if (!report.listingPath.empty()) std::printf("listing: %s\n", report.listingPath.c_str());
   if (!report.ok()) reportError(options.modelFile, report);
-  const bool written = writeGraphs(host);
+  const bool written = writeGraphs(host, options);
   if (!report.ok()) return 1;
   return written ? 0 : 1;
 }

@@ -15,11 +15,11 @@ t FOR (0, 2, 0.0002);
   m U(0.1) (i);                        { motor torque }
   load V(0, 0, 1, -0.2);               { load torque }
   w FRICT(0.002, 0.05) (m load);       { rotor speed }
-  OUTPUT w0, w, u*0.1, i;
+  OUTPUT w0, w, u*2, i;
   TITLE DC motor with PI regulator;
 next;
 
 w0: set point;
 w: speed;
-u: voltage / 10;
+u: voltage / 2;
 i: current;

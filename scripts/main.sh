@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main job: builds the program and runs an example model in batch mode.
-# Its graph files and listing go to build/example-output/.
+# Its graph file, its picture and its listing go to build/example-output/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,5 +9,5 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/release -j "$(nproc)" --target velmo
 out=build/example-output
 mkdir -p "$out"
-./build/release/app/velmo --batch "-T$PWD/$out" examples/SERVO.MOD
-echo "graphs written to $out/"
+./build/release/app/velmo --batch --png 640x480 "-T$PWD/$out" examples/SERVO.MOD
+echo "graphs and pictures written to $out/"

@@ -9,6 +9,7 @@
 
 #include "graphs/graph_file.h"
 #include "model/core/memory_budget.h"
+#include "ui/platform/png_image.h"
 #include "tests/support/test_support.h"
 
 namespace velmo {
@@ -140,7 +141,34 @@ TEST(BatchCommandTest, GeneratedFilesGoToTheTempDirectory) {
   EXPECT_FALSE(std::filesystem::exists(dir / "T.GR1"));
 }
 
+TEST(BatchCommandTest, PicturesAreDrawnAtTheGivenSize) {
+  test::TempDir dir;
+  const auto model = dir / "TABLES.MOD";
+  std::filesystem::copy_file(test::sourceDir() / "examples" / "TABLES.MOD", model);
+  const Outcome r = runBatch({"--png", "320x240", model.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string png = (dir / "TABLES.GR1.png").string();
+  EXPECT_NE(r.out.find(png + ": picture 320x240"), std::string::npos) << r.out;
+  std::string error;
+  const auto picture = readPng(png, &error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->width(), 320);
+  EXPECT_EQ(picture->height(), 240);
+  // The three curves are drawn in the first curve colours (white, yellow, ...).
+  int white = 0, yellow = 0;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      white += picture->getPixel(x, y) == 15;
+      yellow += picture->getPixel(x, y) == 14;
+    }
+  }
+  EXPECT_GT(white, 100);
+  EXPECT_GT(yellow, 100);
+}
+
 TEST(BatchCommandTest, BadUsageExitsTwo) {
+  EXPECT_EQ(runBatch({"--png", "0x0", "a.MOD"}).code, 2);
+  EXPECT_EQ(runBatch({"--png"}).code, 2);
   EXPECT_EQ(runBatch({}).code, 2);
   EXPECT_EQ(runBatch({"a.MOD", "b.MOD"}).code, 2);
   EXPECT_EQ(runBatch({"--no-such-option", "a.MOD"}).code, 2);
