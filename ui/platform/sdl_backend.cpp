@@ -155,6 +155,13 @@ struct SdlBackend::State {
         ready.push_back(q);
         break;
       }
+      case SDL_WINDOWEVENT:
+        // A window uncovered or resized shows the last frame again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          show();
+        }
+        break;
       case SDL_KEYDOWN:
         onKeyDown(e.key);
         break;
@@ -181,6 +188,16 @@ struct SdlBackend::State {
       default:
         break;
     }
+  }
+
+  // Puts the texture's frame into the window, letterboxed.
+  void show() {
+    const PictureRect p = picture();
+    const SDL_Rect target{p.x, p.y, p.width, p.height};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    SDL_RenderPresent(renderer);
   }
 
   SDL_Cursor* makeCursor(CursorShape shape) {
@@ -259,12 +276,7 @@ void SdlBackend::present() {
     expandToArgb(s.screen, static_cast<std::uint32_t*>(pixels), pitch / 4);
     SDL_UnlockTexture(s.texture);
   }
-  const PictureRect p = s.picture();
-  const SDL_Rect target{p.x, p.y, p.width, p.height};
-  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(s.renderer);
-  SDL_RenderCopy(s.renderer, s.texture, nullptr, &target);
-  SDL_RenderPresent(s.renderer);
+  s.show();
 }
 
 bool SdlBackend::pollEvent(Event& event) {
