@@ -46,6 +46,7 @@ TEST(EventLoop, DisabledCommandsNeverReachAHandler) {
   UiHarness h;
   h.program.disableCommand(test::cmOpen);
   h.program.disableCommand(cmSave);
+  h.program.disableCommand(cmSaveAs);
   h.program.disableCommand(test::cmHigh);  // above 255: stays enabled
   h.key(key::kF3);                         // hot key of a disabled item
   h.program.putEvent(TEvent::command(cmSave));

@@ -5,7 +5,8 @@ namespace velmo::test {
 std::unique_ptr<TMenuBar> TestProgram::initMenuBar(const TRect& bounds) {
   TMenu file;
   file.items = {menuItem("Load ~M~odel", cmOpen, key::kF3, "F3"),
-                menuItem("~S~ave", cmSave, key::kF2, "F2"), menuSeparator(),
+                menuItem("~S~ave", cmSave, key::kF2, "F2"), menuItem("Save ~a~s", cmSaveAs),
+                menuSeparator(),
                 menuItem("E~x~it", cmQuit, key::altLetter('X'), "Alt+X")};
   TMenu model;
   model.items = {menuItem("~R~un", cmRunModel, key::kF9, "F9"),

@@ -33,7 +33,16 @@ class TestProgram : public TProgram {
     TProgram::idle();
     ++idleCount;
     if (onIdle) onIdle();
+    // A test that forgot to end its input would wait for ever: end it.
+    if (++idleWithoutInput > 10000 && headless && headless->queueEmpty()) {
+      Event quit;
+      quit.kind = EventKind::Quit;
+      headless->queueEvent(quit);
+      idleWithoutInput = 0;
+    }
   }
+  HeadlessBackend* headless = nullptr;
+  int idleWithoutInput = 0;
   std::function<void()> onIdle;  // a look at the state while a loop waits
 
   std::vector<int> commandsSeen;     // commands that reached the application
@@ -46,7 +55,10 @@ struct UiHarness {
   HeadlessBackend backend;
   TestProgram program{backend, language};
 
-  UiHarness() { program.setEndWhenInputEnds(true); }
+  UiHarness() {
+    program.setEndWhenInputEnds(true);
+    program.headless = &backend;
+  }
 
   void key(std::uint16_t code, std::uint8_t shiftState = 0) {
     backend.queueEvent(Event::keyDown(code, static_cast<std::uint8_t>(code & 0xFF),
