@@ -160,9 +160,12 @@ TEST(CanvasText, ClippedPerPixelAndPositionAdvances) {
 }
 
 TEST(CanvasText, CondensedGlyphsAreHalfWidth) {
-  // Each pair of columns becomes one.
-  EXPECT_EQ(condenseGlyph({0xC0, 0x30, 0x0C, 0x03, 0x81, 0x42, 0xFF, 0x00}),
-            (Glyph{0x80, 0x40, 0x20, 0x10, 0x90, 0x90, 0xF0, 0x00}));
+  // Columns 0-1, 3, 5-6 and 7 become the four columns; 2 and 4 are dropped.
+  EXPECT_EQ(condenseGlyph({0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
+            (Glyph{0x80, 0x80, 0x00, 0x40, 0x00, 0x20, 0x20, 0x10}));
+  // "m" of the VGA font: its three stems become the three columns, and the
+  // fourth stays empty as the gap to the next letter.
+  EXPECT_EQ(condensedFont()['m'], (Glyph{0x00, 0x00, 0xA0, 0xE0, 0xE0, 0xE0, 0xE0, 0x00}));
   Canvas c(16, 8);
   c.setFont(FontKind::Condensed);
   c.outTextXY(0, 0, "\xDB\xDB\xDB");

@@ -17,8 +17,7 @@ inline constexpr int kNormalFontWidth = 8;
 inline constexpr int kCondensedFontWidth = 4;
 
 const FontGlyphs& screenFont();
-// Each pixel column pair of the 8x8 glyph becomes one column: a pixel is set
-// when either of the two is, so strokes keep their shape at half width.
+// The 8x8 glyphs at half width (see condenseGlyph for which columns are kept).
 const FontGlyphs& condensedFont();
 
 // The condensed form of one glyph.
