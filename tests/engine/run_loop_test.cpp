@@ -315,3 +315,18 @@ TEST(RunLoop, AStepOutBelowTheStepRecordsEveryStepUpToTheStopTime) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST(RunLoop, ADescendingLoopRecordsWithANegativeOutputStep) {
+  test::HeadlessModel every;  // the default step, a 300th of the span, is below the loop's
+  ASSERT_EQ(every.run("t FOR (1, 0, -0.25); OUTPUT t; next"), 3) << every.message();
+  EXPECT_EQ(every.graph().curve(0), (std::vector<float>{1, 0.75f, 0.5f, 0.25f, 0}));
+  test::HeadlessModel second;
+  ASSERT_EQ(second.run("t FOR (1, 0, -0.25); OUTPUT t; StepOut -0.5; next"), 3) << second.message();
+  EXPECT_EQ(second.graph().curve(0), (std::vector<float>{1, 0.5f, 0}));
+}
+
+}  // namespace
+}  // namespace velmo
