@@ -1,0 +1,61 @@
+#include "graphs/graph_table.h"
+
+#include "model/core/format_real.h"
+#include "model/listing_file.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+constexpr int kField = 16;
+
+std::string Field(float value) {
+  if (IsMissingValue(value)) return std::string(kField, ' ');
+  return FormatReal(value, 0, kField, 0);
+}
+
+}  // namespace
+
+std::string GraphTableHeader(const TGraphView& view) {
+  const bool time = view.OrderMode == kOrderTime;
+  std::string text = view.GraphTitle() + kLineEnd;
+  if (time) text += std::string("       T") + kLineEnd;
+  // A curve without a legend leaves the indent where it was.
+  int indent = time ? 22 : 6;
+  for (int i = 0; i < view.CurveCount; ++i) {
+    const std::string& legend = view.CurveLegend(i);
+    if (!legend.empty()) {
+      text += std::string(static_cast<std::size_t>(indent) + 1, ' ') + legend;
+      indent += kField;
+    }
+    text += kLineEnd;
+  }
+  return text;
+}
+
+std::string GraphTableRow(const TGraphView& view, RecordIndex k) {
+  std::string text;
+  if (view.OrderMode == kOrderTime) text += Field(view.BlockTime(k));
+  for (const float v : view.store.Record(k)) text += Field(v);
+  return text + kLineEnd;
+}
+
+bool WriteGraphTable(const TGraphView& view, const std::filesystem::path& fileName) {
+  ListingFile file;
+  if (!file.open(fileName)) return false;
+  file.write(GraphTableHeader(view));
+  for (RecordIndex k = view.SampleList(); k != kNoRecord; k = view.store.Next(k)) file.write(GraphTableRow(view, k));
+  return file.close();
+}
+
+TextPair TableFileDialogTitle() { return TextPair::fromUtf8("Write to text file?", "Текстовый файл для таблицы?"); }
+
+TextPair TableWriteFailedText(const std::string& fileName) {
+  TextPair text = TextPair::fromUtf8("Cannot write the file ", "Ошибка записи в файл ");
+  text.english += fileName;
+  text.russian += fileName;
+  return text;
+}
+
+}  // namespace velmo
