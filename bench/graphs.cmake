@@ -1,1 +1,2 @@
 velmo_add_bench(bench_graphs_file SOURCES graphs_file_bench.cpp DEPS velmo_graphs)
+velmo_add_bench(bench_graphs_draw SOURCES graphs_draw_bench.cpp DEPS velmo_graphs)
