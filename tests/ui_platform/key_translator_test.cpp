@@ -46,6 +46,22 @@ TEST(KeyTranslator, KeysWithoutTextAreEventsAtOnce) {
   EXPECT_EQ(t.events[2].key.code, 0x1E01);  // Ctrl+A
 }
 
+// Some systems send the text of a key pressed with Alt as well; the key
+// was reported as Alt+X and must not also type "x".
+TEST(KeyTranslator, TextAfterAltOrCtrlKeyIsDropped) {
+  Translated t;
+  t.keys.keyDown(kUsbX, shift::kAlt, false);
+  t.keys.text("x", shift::kAlt);
+  t.keys.keyDown(kUsbA, shift::kCtrl, false);
+  t.keys.text("a", shift::kCtrl);
+  t.keys.keyDown(kUsbQ, 0, false);
+  t.keys.text("q", 0);
+  ASSERT_EQ(t.events.size(), 3u);
+  EXPECT_EQ(t.events[0].key.code, 0x2D00);
+  EXPECT_EQ(t.events[1].key.code, 0x1E01);
+  EXPECT_EQ(t.events[2].key.charCode, 'q');
+}
+
 TEST(KeyTranslator, KeyWithoutFollowingTextTakesTheUsLayoutCharacter) {
   Translated t;
   t.keys.keyDown(kUsbA, shift::kLeftShift, false);

@@ -35,6 +35,7 @@ Event eventOf(const KeyEvent& k) {
 
 void KeyTranslator::keyDown(int usbUsage, std::uint8_t shiftState, bool numLock) {
   flush();
+  swallowText_ = false;
   const std::uint8_t code = pcScanCodeOfUsbKey(usbUsage);
   if (code == 0) return;
   portByte(code);
@@ -48,6 +49,8 @@ void KeyTranslator::keyDown(int usbUsage, std::uint8_t shiftState, bool numLock)
   }
   // Ctrl with a letter needs the letter for its control character.
   const std::uint8_t c = (shiftState & shift::kCtrl) ? asciiOfKey(code, false) : 0;
+  swallowText_ = (shiftState & (shift::kCtrl | shift::kAlt)) != 0 &&
+                 (asciiOfKey(code, false) != 0 || isKeypadKey(usbUsage));
   out_.push_back(eventOf(makeKeyEvent(code, c, shiftState)));
 }
 
@@ -57,6 +60,10 @@ void KeyTranslator::keyUp(int usbUsage) {
 }
 
 void KeyTranslator::text(std::string_view utf8, std::uint8_t shiftState) {
+  if (swallowText_) {
+    swallowText_ = false;
+    return;
+  }
   for (char ch : utf8ToCp866(utf8)) {
     const auto c = static_cast<std::uint8_t>(ch);
     std::uint8_t scanCode = 0;

@@ -36,6 +36,9 @@ class KeyTranslator {
   std::deque<Event>& out_;
   const KeyboardHook& hook_;
   std::optional<KeyEvent> pending_;
+  // A character key pressed with Ctrl or Alt was reported already; some
+  // systems still send its text, which must not type it a second time.
+  bool swallowText_ = false;
 };
 
 }  // namespace velmo
