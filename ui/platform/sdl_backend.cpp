@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <optional>
 
 #include "model/core/cp866.h"
 #include "ui/platform/cursor_shapes.h"
@@ -35,6 +36,7 @@ struct SdlBackend::State {
   KeyboardHook hook;
   std::deque<Event> ready;
   KeyTranslator keys{ready, hook};
+  std::optional<Canvas> shown;  // the frame last put into the texture
   Point mouse;
   std::uint8_t buttons = 0;
   bool videoStarted = false;
@@ -81,8 +83,9 @@ struct SdlBackend::State {
                                 SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
                                 SDL_WINDOW_RESIZABLE);
       if (window == nullptr) return fail("cannot open the window");
-      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-      if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+      // No vertical sync: the event loop presents while a model runs and
+      // must not wait for the display each time.
+      renderer = SDL_CreateRenderer(window, -1, 0);
       if (renderer == nullptr) return fail("cannot draw into the window");
     } else {
       SDL_SetWindowSize(window, windowWidth, windowHeight);
@@ -96,6 +99,7 @@ struct SdlBackend::State {
     const int oldWidth = screen.width();
     const int oldHeight = screen.height();
     screen = Canvas(*mode);
+    shown.reset();
     modeIndex = index;
     scale = newScale;
     mouse = {std::clamp(mouse.x * mode->width / oldWidth, 0, mode->width - 1),
@@ -270,6 +274,13 @@ Canvas& SdlBackend::screen() { return state_->screen; }
 
 void SdlBackend::present() {
   State& s = *state_;
+  // The loop presents often while a model runs; an unchanged frame costs a
+  // comparison only.
+  if (s.shown && s.shown->pixels() == s.screen.pixels() &&
+      s.shown->palette() == s.screen.palette()) {
+    return;
+  }
+  s.shown = s.screen;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) == 0) {
