@@ -16,6 +16,7 @@
 #include "tests/app/app_harness.h"
 #include "tests/support/test_support.h"
 #include "ui/platform/png_image.h"
+#include "ui/platform/screen_mode.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/menu_view.h"
 #include "ui/toolkit/status_line.h"
@@ -188,6 +189,24 @@ TEST_F(MainAppTest, ScreenModesAndTheSecondPageItem) {
   EXPECT_FALSE(h.app().commands().has(cmVideoPage2));
   EXPECT_EQ(h.backend().mousePosition(), (Point{320, 240}));
   EXPECT_EQ(h.app().idleIndicator()->getBounds(), TRect(640 - 224, 0, 640, 16));
+}
+
+TEST_F(MainAppTest, EveryScreenModeResizesScreenAndDesktop) {
+  for (int mode = 0; mode < 7; ++mode) {
+    AppHarness h;
+    h.script("key Enter\nkey Alt+Y\nkey \"\n" + chooseRow(mode) + "wait idle\n");
+    h.run();
+    const std::optional<ScreenMode> size = screenMode(mode);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(h.backend().screenModeIndex(), mode);
+    EXPECT_EQ(h.state().screenModeIndex, mode);
+    EXPECT_EQ(h.backend().screen().width(), size->width) << mode;
+    EXPECT_EQ(h.backend().screen().height(), size->height) << mode;
+    EXPECT_EQ(h.app().size, (TPoint{size->width, size->height})) << mode;
+    EXPECT_EQ(h.app().desktop()->getBounds(),
+              TRect(0, 16, size->width, size->height - 16)) << mode;
+    EXPECT_EQ(h.app().commands().has(cmVideoPage2), mode != 0) << mode;
+  }
 }
 
 TEST_F(MainAppTest, ModeThatCannotBeOpenedFallsBackWithTheMessage) {
