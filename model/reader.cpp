@@ -154,11 +154,17 @@ std::string Reader::readName() {
     return name;
   }
   std::size_t length = 0;
+  auto lineOfLastCharacter = c_.ErrorLine;
   while (!atEnd() && !failed() && isNameCharacter(r_.current)) {
     if (length < 6) name[length++] = static_cast<char>(r_.current);
+    lineOfLastCharacter = c_.ErrorLine;
     advance();
   }
-  if (r_.fromFile && atEnd() && !failed()) endOfText(msg::kEndInName);
+  // A name that runs into the end of the file is cut off; one ended by the
+  // file's last line break is complete.
+  if (r_.fromFile && atEnd() && !failed() && c_.ErrorLine == lineOfLastCharacter) {
+    endOfText(msg::kEndInName);
+  }
   return name;
 }
 

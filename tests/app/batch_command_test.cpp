@@ -109,6 +109,17 @@ TEST(BatchCommandTest, ErrorsArePrintedWithTheirPositionAndExitOne) {
   }
 }
 
+TEST(BatchCommandTest, ModelEndingInNextAndALineBreakRuns) {
+  for (const char* ending : {"next\n", "next\r\n", "next  \n\n"}) {
+    SCOPED_TRACE(ending);
+    test::TempDir dir;
+    const std::string model = writeModel(
+        dir, "E.MOD", std::string("t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\n") + ending);
+    const Outcome r = runBatch({model});
+    EXPECT_EQ(r.code, 0) << r.err;
+  }
+}
+
 TEST(BatchCommandTest, RunErrorStillWritesWhatWasRecorded) {
   test::TempDir dir;
   // The logarithm's argument leaves the positive numbers near t = 1 (the
