@@ -258,6 +258,7 @@ void CompressedFileStream::BeginUnit(std::uint8_t mode) {
   if (mode_ == kWritingUnit) EndUnit();
   if (mode_ == kDisabled || dictionary_.empty()) return;
   if (mode != kWritingUnit && mode != kReadingUnit) return;
+  if (mode == kWritingUnit && !childIndex_) childIndex_ = std::make_unique<ChildIndex>();
   ResetDictionary();
   bitMask_ = mode == kWritingUnit ? 128 : 0;
   bitBuffer_ = 0;
@@ -297,6 +298,7 @@ void CompressedFileStream::ResetDictionary() {
   }
   widthMask_ = 2;
   nextCode_ = 256;
+  if (childIndex_) childIndex_->Clear();
 }
 
 void CompressedFileStream::AddEntry(std::int16_t prefix, std::uint8_t ch, int lag) {
@@ -304,31 +306,41 @@ void CompressedFileStream::AddEntry(std::int16_t prefix, std::uint8_t ch, int la
   DictionaryEntry& parent = dictionary_[static_cast<std::size_t>(prefix)];
   dictionary_[static_cast<std::size_t>(n)] = DictionaryEntry{prefix, parent.ChainLink, ch};
   parent.ChainLink = n;
+  if (lag == 0 && childIndex_) childIndex_->Insert(prefix, ch, n);
   nextCode_ = static_cast<std::int16_t>(n + 1);
   if (nextCode_ - 255 + lag > widthMask_) widthMask_ = static_cast<std::int16_t>(widthMask_ * 2);
 }
 
 // --- writing a unit -------------------------------------------------------------
 
-void CompressedFileStream::PutBit(bool bit) {
-  if (bit) bitBuffer_ |= bitMask_;
-  bitMask_ >>= 1;
-  if (bitMask_ == 0) {
-    const auto byte = static_cast<std::uint8_t>(bitBuffer_);
-    PlainWrite(&byte, 1);
-    bitBuffer_ = 0;
-    bitMask_ = 128;
+// Places the low `count` bits of value, most significant first, filling
+// BitBuffer from the bit BitMask down; a full byte goes to the file.
+void CompressedFileStream::PutBits(std::uint32_t value, int count) {
+  while (count > 0) {
+    const int room = std::bit_width(static_cast<unsigned>(bitMask_));  // 8 for 128 .. 1 for 1
+    const int n = std::min(room, count);
+    const std::uint32_t chunk = (value >> (count - n)) & ((1u << n) - 1);
+    bitBuffer_ = static_cast<std::uint16_t>(bitBuffer_ | (chunk << (room - n)));
+    count -= n;
+    bitMask_ = room == n ? 0 : static_cast<std::uint16_t>(1u << (room - n - 1));
+    if (bitMask_ == 0) {
+      const auto byte = static_cast<std::uint8_t>(bitBuffer_);
+      PlainWrite(&byte, 1);
+      bitBuffer_ = 0;
+      bitMask_ = 128;
+    }
   }
 }
 
+// A byte code is a 0 bit and its 8 bits; a longer code is 255 - code in
+// two's complement from the bit of WidthMask down (its first bit is 1).
 void CompressedFileStream::PutCode(std::int16_t code) {
   if (code <= 255) {
-    PutBit(false);
-    for (int b = 128; b != 0; b >>= 1) PutBit((code & b) != 0);
+    PutBits(static_cast<std::uint32_t>(code), 9);
     return;
   }
   const auto v = static_cast<std::uint16_t>(255 - code);
-  for (int w = widthMask_; w != 0; w >>= 1) PutBit((v & w) != 0);
+  PutBits(v, std::bit_width(static_cast<unsigned>(widthMask_)));
 }
 
 void CompressedFileStream::CompressByte(int byte) {
@@ -338,17 +350,22 @@ void CompressedFileStream::CompressByte(int byte) {
   }
   if (nextCode_ >= capacity_ - 1) ResetDictionary();
   if (curCode_ != -1) curCode_ = static_cast<std::int16_t>(byte);
-  for (std::int16_t e = prevCode_; e != -1;) {
-    const DictionaryEntry& entry = dictionary_[static_cast<std::size_t>(e)];
-    if (entry.Prefix == prevCode_ && entry.Char == curCode_) {
-      prevCode_ = e;
-      return;
-    }
-    e = entry.ChainLink;
+  const std::int16_t child = FindChild(prevCode_, curCode_);
+  if (child != -1) {
+    prevCode_ = child;
+    return;
   }
   PutCode(prevCode_);
   AddEntry(prevCode_, static_cast<std::uint8_t>(curCode_), 0);
   prevCode_ = curCode_;
+}
+
+// The children of a prefix are the entries on its ChainLink thread whose
+// Prefix is that prefix; the index finds the same entry directly.
+std::int16_t CompressedFileStream::FindChild(std::int16_t prefix, int ch) const {
+  if (ch < 0) return -1;  // the end-of-unit pass matches nothing
+  const std::int16_t found = childIndex_->Find(dictionary_, prefix, static_cast<std::uint8_t>(ch));
+  return found;
 }
 
 // --- reading a unit -------------------------------------------------------------

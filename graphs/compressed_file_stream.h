@@ -12,20 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "graphs/compression_dictionary.h"
+
 namespace velmo {
 
 class MemoryBudget;
 class ObjectTypeRegistry;
 class StreamObject;
-
-// One entry of the compression dictionary: the string of its prefix code
-// followed by one byte. ChainLink threads, for a prefix, its most recent
-// child and, for a child, its next sibling.
-struct DictionaryEntry {
-  std::int16_t Prefix = -1;
-  std::int16_t ChainLink = -1;
-  std::uint8_t Char = 0;
-};
 
 class CompressedFileStream {
  public:
@@ -128,7 +121,8 @@ class CompressedFileStream {
   void ResetDictionary();
   void AddEntry(std::int16_t prefix, std::uint8_t ch, int lag);
   void CompressByte(int byte);
-  void PutBit(bool bit);
+  std::int16_t FindChild(std::int16_t prefix, int ch) const;
+  void PutBits(std::uint32_t value, int count);
   void PutCode(std::int16_t code);
   void DecompressInto(std::uint8_t* out, std::size_t count);
   int GetBit();
@@ -148,6 +142,7 @@ class CompressedFileStream {
   std::uint16_t stackPos_ = 0;
   std::uint16_t stackLen_ = 0;
   std::vector<DictionaryEntry> dictionary_;
+  std::unique_ptr<ChildIndex> childIndex_;  // the writer's search, made at its first unit
   std::uint16_t bitMask_ = 0;
   std::uint16_t bitBuffer_ = 0;
   std::int16_t prevCode_ = -1;
