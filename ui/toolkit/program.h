@@ -117,6 +117,8 @@ class TProgram : public TGroup {
   std::string& clipboard() { return clipboard_; }
   // History lists of input lines, by id; most recent first.
   std::vector<std::string>& history(int id) { return histories_[id]; }
+  // The help topics shown, last one last.
+  std::vector<int>& helpHistory() { return helpHistory_; }
   std::uint32_t clock();
 
  protected:
@@ -140,6 +142,7 @@ class TProgram : public TGroup {
   std::vector<std::unique_ptr<TView>> disposed_;
   std::string clipboard_;
   std::map<int, std::vector<std::string>> histories_;
+  std::vector<int> helpHistory_;
 };
 
 }  // namespace velmo

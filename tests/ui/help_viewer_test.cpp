@@ -1,0 +1,117 @@
+// The help viewer on our own help texts, through the event loop.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/test_support.h"
+#include "tests/ui/ui_harness.h"
+#include "ui/toolkit/help_source.h"
+#include "ui/toolkit/help_viewer.h"
+
+namespace velmo {
+namespace {
+
+using test::UiHarness;
+
+HelpFile projectHelp() {
+  std::string error;
+  auto help = parseHelpSource(test::readFileText(test::sourceDir() / "ui/toolkit/help/velmo_help.txt"), error);
+  EXPECT_TRUE(help) << error;
+  return help ? *help : HelpFile{};
+}
+
+std::string writeHelp(const test::TempDir& dir, const HelpFile& help) {
+  const auto path = dir / "vhelp.hlp";
+  const auto bytes = encodeHelpFile(help);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  return path.string();
+}
+
+TEST(HelpTexts, OurHelpHasContentsLicenceAndQuestionsInBothLanguages) {
+  const HelpFile help = projectHelp();
+  for (int topic : {kHelpContentsTopic, kHelpLicenceTopic, kHelpFaqTopic, 1, 2, 3, 4, 5, 6, 10, 11, 12})
+    ASSERT_NE(help.find(topic), nullptr) << topic;
+  for (const auto& t : help.topics) {
+    EXPECT_FALSE(t.title.english.empty()) << t.number;
+    EXPECT_FALSE(t.title.russian.empty()) << t.number;
+    EXPECT_FALSE(t.text.english.empty()) << t.number;
+    EXPECT_FALSE(t.text.russian.empty()) << t.number;
+  }
+  EXPECT_EQ(help.find(kHelpLicenceTopic)->title.english, "Licence statement");
+}
+
+TEST(HelpViewer, FollowsReferencesAndGoesBack) {
+  test::TempDir dir;
+  const std::string file = writeHelp(dir, projectHelp());
+  UiHarness h;
+  int shownAtIdle = -1;
+  h.program.onIdle = [&] {
+    if (auto* w = dynamic_cast<THelpWindow*>(h.program.modalView())) shownAtIdle = w->viewer()->currentTopic();
+  };
+  h.key(key::kTab);      // the second reference of the contents: the Model menu
+  h.key(key::kEnter);
+  h.key(key::kTab);      // its only reference: the calculator
+  h.key(key::kEnter);
+  h.key(key::altFKey(1)); // back to the Model menu
+  h.idleOnce();
+  h.key(key::kEsc);
+  h.quit();
+  helpViewer(h.program, cmHelp, 0, file);
+  EXPECT_EQ(shownAtIdle, 2);
+  EXPECT_EQ(h.program.helpHistory(), (std::vector<int>{0, 2}));
+
+  // The application's previous-topic command, from outside the viewer.
+  UiHarness again;
+  again.program.helpHistory() = {0, 2, 13};
+  again.idleOnce();
+  again.key(key::kEsc);
+  again.quit();
+  again.program.onIdle = [&] {
+    if (auto* w = dynamic_cast<THelpWindow*>(again.program.modalView())) shownAtIdle = w->viewer()->currentTopic();
+  };
+  helpViewer(again.program, cmPrevHelp, 0, file);
+  EXPECT_EQ(shownAtIdle, 2);
+
+  UiHarness direct;
+  direct.idleOnce();
+  direct.key(key::kEsc);
+  direct.quit();
+  direct.program.onIdle = [&] {
+    if (auto* w = dynamic_cast<THelpWindow*>(direct.program.modalView())) shownAtIdle = w->viewer()->currentTopic();
+  };
+  helpViewer(direct.program, cmHelp, kHelpFaqTopic, file);
+  EXPECT_EQ(shownAtIdle, kHelpFaqTopic);
+}
+
+TEST(HelpViewer, ShowsTheTopicInTheProgramsLanguage) {
+  const HelpFile help = projectHelp();
+  std::vector<int> history;
+  UiHarness h;
+  h.language = Language::Russian;
+  auto window = std::make_unique<THelpWindow>(TRect(0, 0, 400, 300), help, history);
+  THelpViewer* viewer = window->viewer();
+  h.program.insertWindow(std::move(window));
+  ASSERT_TRUE(viewer->showTopic(kHelpLicenceTopic));
+  EXPECT_EQ(viewer->page().lines.front(), help.find(kHelpLicenceTopic)->title.russian);
+  EXPECT_FALSE(viewer->showTopic(9999));
+  EXPECT_EQ(viewer->currentTopic(), kHelpLicenceTopic);
+}
+
+TEST(HelpViewer, AMissingHelpFileIsReported) {
+  test::TempDir dir;
+  UiHarness h;
+  std::string title;
+  h.program.onIdle = [&] {
+    if (auto* w = dynamic_cast<TWindow*>(h.program.modalView())) title = w->title();
+  };
+  h.idleOnce();
+  h.key(key::kEnter);
+  h.quit();
+  helpViewer(h.program, cmHelp, 0, (dir / "none.hlp").string());
+  EXPECT_EQ(title, "~ Error ");
+}
+
+}  // namespace
+}  // namespace velmo
