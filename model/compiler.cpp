@@ -138,9 +138,8 @@ void StatementCompiler::skipStatement() { reader_.readUpTo(';'); }
 // Dispatch on the first word, in the order the keywords are tested.
 bool StatementCompiler::statement(const std::string& word) {
   if (isKeyword(word, "MTree") || isKeyword(word, "Set") || isKeyword(word, "Robot")) {
-    // Protocol statements come with the protocol compiler.
-    unsupported(TrimName(word));
-    return false;
+    protocolStatement(word);
+    return !failed();
   }
   if (isKeyword(word, "StartOut")) {
     outputWindowStatement("StartOut", c_.StartOut);
@@ -351,7 +350,7 @@ void StatementCompiler::elementStatement() {
       if (!forStatement(nParam)) return;
       break;
     case kind::Get:
-      unsupported("GET");  // protocol references come with the protocol compiler
+      getElement();
       return;
     case kind::Set:
       fail(msg::kBadSet);

@@ -25,6 +25,11 @@ class ModelHost {
   // at your own risk" (true); `levelOverride` is the current choice and is
   // updated by the dialog. Returns true when the dialog was accepted.
   virtual bool AskSignalLevel(const std::string& title, bool& levelOverride) = 0;
+
+  // A protocol file failed to compile: ErrorLine and ErrorColumn point into
+  // it, so the user should see that file (its editor window brought to the
+  // front, or opened).
+  virtual void ShowProtocolFile(const std::string& fileName) { (void)fileName; }
 };
 
 // The grid of a research as the OUTPUT family rule needs it.

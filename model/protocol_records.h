@@ -59,6 +59,11 @@ struct CompileScope {
 };
 
 struct ProtocolRecord {
+  ProtocolRecord() = default;
+  ~ProtocolRecord();  // releases the scope with its variables, cells and trees
+  ProtocolRecord(const ProtocolRecord&) = delete;
+  ProtocolRecord& operator=(const ProtocolRecord&) = delete;
+
   std::unique_ptr<CompileScope> scope;
   ProtocolRecord* next = nullptr;
   std::string name;      // 6 characters

@@ -53,6 +53,16 @@ class StatementCompiler {
   bool forStatement(int& nParam);
   bool nextStatement();
 
+  // protocol_statements.cpp
+  void protocolStatement(const std::string& word);  // MTree, Set, Robot
+  void getElement();
+  void mtreeStatement();
+  void setStatement();
+  void robotStatement();
+  bool protocolElementAllowed();
+  ProtocolRecord* referencedProtocol();
+  ArrayCell* referencedCell(ProtocolRecord& protocol);
+
   // compile_outputs.cpp
   void outputStatement();
   void outputWindowStatement(const char* keyword, std::array<Real48, kMaxOutputs + 1>& table);
