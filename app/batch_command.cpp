@@ -12,6 +12,7 @@
 #include "app/environment.h"
 #include "app/model_runner.h"
 #include "app/start_options.h"
+#include "engine/protocol_elements.h"
 #include "engine/random_source.h"
 #include "graphs/graph_draw.h"
 #include "graphs/graph_file.h"
@@ -136,8 +137,10 @@ int runBatchCommand(int argc, char** argv) {
   ModelRunner runner(budget, host);
   RandomSource random;
   BatchProgress progress(runner.context(), stderr, ::isatty(2) != 0);
+  ProtocolElementRunner protocols;
   RunServices services;
   services.random = &random;
+  services.protocols = &protocols;
   services.events = &progress;
 
   const RunReport report = runner.run(options.modelFile, options.tempDir, services);

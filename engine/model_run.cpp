@@ -31,7 +31,6 @@ ModelRun::ModelRun(ModelContext& model, const RunServices& services)
       recorder_(std::make_unique<OutputRecorder>(model, services.research)),
       formulas_(std::make_unique<FormulaElements>(model, services.calculator)) {
   if (!services_.random) services_.random = &ownRandom_;
-  if (!services_.protocols) services_.protocols = &ownProtocols_;
 }
 
 ModelRun::~ModelRun() = default;

@@ -20,9 +20,9 @@ class OutputRecorder;
 
 // What a run borrows from the application. Everything may be left out:
 // without events the run cannot be stopped, without a calculator a failing
-// formula only reports its message, without protocols of its own GET, SET
-// and ROBOT run as the model's protocols define them, and without a
-// generator of its own the run draws from one seeded afresh.
+// formula only reports its message, without protocols GET, SET and ROBOT
+// end the run with a message, and without a generator of its own the run
+// draws from one seeded afresh.
 struct RunServices {
   RandomSource* random = nullptr;
   RunEvents* events = nullptr;
@@ -65,7 +65,6 @@ class ModelRun {
   ModelContext& model_;
   RunServices services_;
   RandomSource ownRandom_;
-  ProtocolElementRunner ownProtocols_;
   std::unique_ptr<OutputRecorder> recorder_;
   std::unique_ptr<FormulaElements> formulas_;
 };

@@ -201,7 +201,7 @@ TEST_F(ProtocolRun, ADivisionByZeroInAFormulaIsAnArithmeticFaultOfTheElement) {
 }
 
 TEST_F(ProtocolRun, TheTwoLinkArmExampleSettlesAtItsReference) {
-  const auto dir = sourceDir() / "examples";
+  const auto dir = sourceDir() / "examples" / "arm";
   m.writeFile("ARM.PRO", readFileText(dir / "ARM.PRO"));
   ASSERT_EQ(run(readFileText(dir / "ARM.PRO"), readFileText(dir / "ARM.MOD")), kModelRunning)
       << m.message();
