@@ -11,6 +11,8 @@
 #include "ui/toolkit/input_line.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/std_dialogs.h"
+#include "ui/toolkit/static_text.h"
+#include "ui/toolkit/menu_view.h"
 
 namespace velmo {
 namespace {
@@ -262,6 +264,72 @@ TEST(Dialogs, DropDownCheckMarks) {
   EXPECT_EQ(h.program.execDialog(window), cmOK);
   EXPECT_EQ(list->shown(), 2);
   EXPECT_EQ(list->effectiveChecks(), (std::vector<bool>{false, true, false}));
+}
+
+TEST(Dialogs, HistoryOffersTextsConfirmedBefore) {
+  UiHarness h;
+  auto makeDialog = [](TInputLine*& line) {
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 300, 120), "History");
+    line = d->insert(std::make_unique<TInputLine>(TRect(10, 30, 200, 42), 40));
+    d->insert(std::make_unique<THistory>(TRect(200, 30, 212, 42), line, 7));
+    d->insert(std::make_unique<TButton>(TRect(10, 80, 90, 96), "O~k~", cmOK, true));
+    return d;
+  };
+  TInputLine* line = nullptr;
+  std::unique_ptr<TWindow> first = makeDialog(line);
+  h.type("servo.mod");
+  h.key(key::kEnter);
+  EXPECT_EQ(h.program.execDialog(first), cmOK);
+  std::unique_ptr<TWindow> second = makeDialog(line);
+  h.type("other");
+  h.key(key::kEnter);
+  EXPECT_EQ(h.program.execDialog(second), cmOK);
+  EXPECT_EQ(h.program.history(7), (std::vector<std::string>{"other", "servo.mod"}));
+  std::unique_ptr<TWindow> third = makeDialog(line);
+  h.key(key::kDown);   // opens the history
+  h.key(key::kDown);
+  h.key(key::kEnter);  // takes "servo.mod"
+  h.key(key::kEnter);
+  h.quit();
+  EXPECT_EQ(h.program.execDialog(third), cmOK);
+  EXPECT_EQ(line->text(), "servo.mod");
+  EXPECT_EQ(h.program.history(7).front(), "servo.mod");
+}
+
+TEST(Dialogs, PopupMenuChoosesByKeysAndLetters) {
+  TMenu menu;
+  menu.items = {menuItem("~P~roperties", 206), menuItem("Output ~M~ode", 201), menuSeparator(),
+                menuItem("Write to ~f~ile", 210)};
+  UiHarness h;
+  h.key(key::kUp);  // wraps over the separator to the last item
+  h.key(key::kEnter);
+  h.type("m");
+  h.key(key::kEsc);
+  h.quit();
+  EXPECT_EQ(popupMenu(h.program, menu), 210);
+  EXPECT_EQ(popupMenu(h.program, menu), 201);
+  EXPECT_EQ(popupMenu(h.program, menu), 0);
+  EXPECT_TRUE(h.program.subviews().size() == 3u);  // no menu box left behind
+}
+
+TEST(Dialogs, StaticTextCentresAndBreaksLines) {
+  UiHarness h;
+  auto d = std::make_unique<TDialog>(TRect(0, 0, 200, 100), "");
+  auto* text = d->insert(std::make_unique<TStaticText>(TRect(10, 20, 170, 60), "\x03" "ab\rcd"));
+  h.program.insertWindow(std::move(d));
+  h.program.flushScreen();
+  const Canvas& screen = h.backend.presentedScreen();
+  // "ab" centred in 160 pixels starts at 64; "cd" on the next line at 0.
+  auto inkIn = [&](int x0, int x1, int y0, int y1) {
+    const TPoint o = text->makeGlobal({0, 0});
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (screen.row(o.y + y)[o.x + x] == 0) return true;
+    return false;
+  };
+  EXPECT_FALSE(inkIn(0, 60, 0, 8));
+  EXPECT_TRUE(inkIn(64, 80, 0, 8));
+  EXPECT_TRUE(inkIn(0, 16, 9, 17));
 }
 
 }  // namespace
