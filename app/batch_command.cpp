@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/random_source.h"
 #include "graphs/graph_draw.h"
 #include "graphs/graph_file.h"
+#include "graphs/graph_table.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
 #include "ui/platform/canvas.h"
@@ -25,7 +27,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmo --batch [--png WxH] [/Tdir] MODEL.MOD\n";
+constexpr const char* kUsage = "usage: velmo --batch [--table] [--png WxH] [/Tdir] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -34,6 +36,7 @@ constexpr std::int64_t kBatchMemory = std::int64_t{1} << 30;
 struct BatchOptions {
   std::string modelFile;
   std::string tempDir;
+  bool table = false;
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
 };
@@ -53,6 +56,10 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--batch") continue;
+    if (argument == "--table") {
+      options.table = true;
+      continue;
+    }
     if (argument == "--png") {
       if (i + 1 >= argc || !parsePictureSize(argv[i + 1], options.pngWidth, options.pngHeight)) {
         std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
@@ -108,6 +115,19 @@ bool writePicture(TGraphView& view, const BatchOptions& options) {
   return true;
 }
 
+// The text table of the view next to its graph file: the graph file's name
+// with ".txt" added, so the tables of GR1, GR2, ... of one model stay apart.
+bool writeTable(const TGraphView& view) {
+  const std::filesystem::path path = view.GraphFile + ".txt";
+  if (!WriteGraphTable(view, path)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(),
+                 cp866ToUtf8(TableWriteFailedText(path.string()).english).c_str());
+    return false;
+  }
+  std::printf("%s: table\n", path.c_str());
+  return true;
+}
+
 // Writes every graph of the run; false when any write failed.
 bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
   bool ok = true;
@@ -121,6 +141,7 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     }
     std::printf("%s: %d curves, %d samples\n", view->GraphFile.c_str(), int(view->CurveCount),
                 int(view->store.SampleCount()));
+    if (options.table && !writeTable(*view)) ok = false;
     if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
   }
   return ok;

@@ -177,6 +177,26 @@ TEST(BatchCommandTest, PicturesAreDrawnAtTheGivenSize) {
   EXPECT_GT(yellow, 100);
 }
 
+TEST(BatchCommandTest, TablesOfEveryGraphStayApart) {
+  test::TempDir dir;
+  const std::string model = writeModel(dir, "TWO.MOD",
+                                       "t FOR (0, 1, 0.5);\n"
+                                       " a V(0, 1);\n"
+                                       " b V(0, 2);\n"
+                                       " OUTPUT a;\n"
+                                       " StepOut 0.5;\n"
+                                       " OUTPUT b;\n"
+                                       " StepOut 0.5;\n"
+                                       "next;\n");
+  const Outcome r = runBatch({"--table", model});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string first = test::readFileText(dir / "TWO.GR1.txt");
+  const std::string second = test::readFileText(dir / "TWO.GR2.txt");
+  // Header lines, then one row per point: time and value in 16-character fields.
+  EXPECT_NE(first.find("             0.5               1\r\n"), std::string::npos) << first;
+  EXPECT_NE(second.find("             0.5               2\r\n"), std::string::npos) << second;
+}
+
 TEST(BatchCommandTest, BadUsageExitsTwo) {
   EXPECT_EQ(runBatch({"--png", "0x0", "a.MOD"}).code, 2);
   EXPECT_EQ(runBatch({"--png"}).code, 2);
