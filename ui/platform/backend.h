@@ -59,7 +59,8 @@ class Backend {
   virtual CursorShape mouseCursor() const = 0;
   virtual void showMouse(bool visible) = 0;
   virtual bool mouseVisible() const = 0;
-  // Moves the pointer (screen pixels, limited to the screen).
+  // Moves the pointer (screen pixels, limited to the screen). The window
+  // backend then also reports a move there; the headless one does not.
   virtual void setMousePosition(int x, int y) = 0;
   virtual Point mousePosition() const = 0;
   // The mouse buttons held now (bits of namespace mouse_button).

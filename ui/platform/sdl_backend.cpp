@@ -140,7 +140,29 @@ struct SdlBackend::State {
     }
   }
 
+  // Window coordinates (what mouse events carry) and renderer pixels differ
+  // on high-density displays; the picture is placed in renderer pixels.
+  void windowToOutput(int& x, int& y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    if (ww > 0 && wh > 0) {
+      x = static_cast<int>(static_cast<long long>(x) * ow / ww);
+      y = static_cast<int>(static_cast<long long>(y) * oh / wh);
+    }
+  }
+  void outputToWindow(int& x, int& y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    if (ow > 0 && oh > 0) {
+      x = static_cast<int>(static_cast<long long>(x) * ww / ow);
+      y = static_cast<int>(static_cast<long long>(y) * wh / oh);
+    }
+  }
+
   void onMouse(EventKind kind, int wx, int wy, std::uint8_t changed, bool doubleClick) {
+    windowToOutput(wx, wy);
     const ScreenPoint p = windowToScreen(picture(), screen.width(), screen.height(), wx, wy);
     mouse = {p.x, p.y};
     if (kind == EventKind::MouseDown) buttons = static_cast<std::uint8_t>(buttons | changed);
@@ -331,7 +353,8 @@ void SdlBackend::setMousePosition(int x, int y) {
   State& s = *state_;
   x = std::clamp(x, 0, s.screen.width() - 1);
   y = std::clamp(y, 0, s.screen.height() - 1);
-  const ScreenPoint w = screenToWindow(s.picture(), s.screen.width(), s.screen.height(), x, y);
+  ScreenPoint w = screenToWindow(s.picture(), s.screen.width(), s.screen.height(), x, y);
+  s.outputToWindow(w.x, w.y);
   SDL_WarpMouseInWindow(s.window, w.x, w.y);
   s.mouse = {x, y};
 }
