@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,6 +20,9 @@
 #include "ui/toolkit/dialog.h"
 #include "ui/toolkit/menu_view.h"
 #include "ui/toolkit/program.h"
+#include "ui/toolkit/window.h"
+#include "graphs/graph_table.h"
+#include "tests/support/test_support.h"
 
 namespace velmo {
 namespace {
@@ -197,6 +202,87 @@ TEST_F(GraphWindowTest, ALabelGoesWithTheRightButton) {
   backend.queueEvent(Event::mouseEvent(EventKind::MouseUp, at.x, at.y, 0, mouse_button::kRight));
   run();
   EXPECT_EQ(labels(w), 0);
+}
+
+TEST_F(GraphWindowTest, WriteToFileAsksForTheNameAndWritesTheTable) {
+  TGraphWindow& w = open(2, kOrderTime);
+  test::TempDir dir;
+  const std::string name = (dir / "table.txt").string();
+  command(cmGraphWriteText);
+  idle();
+  for (char c : name) key(static_cast<std::uint8_t>(c));
+  key(key::kEnter);
+  run();
+  std::string expected = GraphTableHeader(w.graph());
+  for (RecordIndex k = 0; k < w.graph().store.SampleCount(); ++k) expected += GraphTableRow(w.graph(), k);
+  EXPECT_EQ(test::readFileText(name), expected);
+}
+
+TEST_F(GraphWindowTest, AFailedTableWriteIsReportedNotShownAsSuccess) {
+  open(1, kOrderTime);
+  test::TempDir dir;
+  const std::string name = (dir / "missing" / "table.txt").string();
+  std::vector<std::string> boxes;
+  program.onIdle = [&] {
+    auto* box = dynamic_cast<TWindow*>(program.modalView());
+    if (box && (boxes.empty() || boxes.back() != box->title())) boxes.push_back(box->title());
+  };
+  command(cmGraphWriteText);
+  idle();
+  for (char c : name) key(static_cast<std::uint8_t>(c));
+  key(key::kEnter);
+  idle();
+  key(key::kEnter);  // OK of the error box
+  run();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), "~ Error ");
+  EXPECT_FALSE(std::filesystem::exists(name));
+}
+
+// Save as onto the graph's own name saves without asking.
+TEST_F(GraphWindowTest, SaveAsOntoItsOwnNameDoesNotAsk) {
+  TGraphWindow& w = open(1, kOrderTime);
+  test::TempDir dir;
+  const std::string own = (dir / "own.GR1").string();
+  w.graph().GraphFile = own;
+  std::ofstream(own) << "old";
+  std::vector<std::string> boxes;
+  program.onIdle = [&] {
+    auto* box = dynamic_cast<TWindow*>(program.modalView());
+    if (box && (boxes.empty() || boxes.back() != box->title())) boxes.push_back(box->title());
+  };
+  command(cmSaveAs);
+  idle();
+  for (char c : own) key(static_cast<std::uint8_t>(c));
+  key(key::kEnter);
+  run();
+  EXPECT_EQ(boxes, std::vector<std::string>{"New file name?"});
+  EXPECT_NE(test::readFileText(own), "old");
+  EXPECT_EQ(w.title(), own);
+}
+
+TEST_F(GraphWindowTest, SaveAsOntoAnotherFileAsksAndCancelKeepsIt) {
+  TGraphWindow& w = open(1, kOrderTime);
+  test::TempDir dir;
+  const std::string own = (dir / "own.GR1").string();
+  const std::string other = (dir / "other.GR1").string();
+  std::ofstream(other) << "keep";
+  w.graph().GraphFile = own;
+  std::vector<std::string> boxes;
+  program.onIdle = [&] {
+    auto* box = dynamic_cast<TWindow*>(program.modalView());
+    if (box && (boxes.empty() || boxes.back() != box->title())) boxes.push_back(box->title());
+  };
+  command(cmSaveAs);
+  idle();
+  for (char c : other) key(static_cast<std::uint8_t>(c));
+  key(key::kEnter);
+  idle();
+  key(key::kEsc);  // Cancel the replace question
+  run();
+  EXPECT_EQ(boxes, (std::vector<std::string>{"New file name?", "~ Warning "}));
+  EXPECT_EQ(test::readFileText(other), "keep");
+  EXPECT_EQ(w.graph().GraphFile, own);
 }
 
 }  // namespace
