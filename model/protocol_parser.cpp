@@ -232,19 +232,23 @@ class ProtocolParser {
     }
   }
 
+  // An unsigned integer index; beyond the 16-bit range it is outside every
+  // extent.
+  bool integerIndex(std::int16_t& value) {
+    const int number = r_.readInteger();
+    if (failed()) return false;
+    if (number < 0) {
+      fail(pm::kOutOfBounds);
+      return false;
+    }
+    value = static_cast<std::int16_t>(number);
+    return true;
+  }
+
   // DIM form: an unsigned integer or a constant.
   bool dimIndices(CellIndices& indices) {
     return indexList(indices, [this](std::int16_t& value) {
-      if (isDigit(r_.current())) {
-        const int number = r_.readInteger();
-        if (failed()) return false;
-        if (number < 0) {
-          fail(pm::kOutOfBounds);
-          return false;
-        }
-        value = static_cast<std::int16_t>(number);
-        return true;
-      }
+      if (isDigit(r_.current())) return integerIndex(value);
       const std::string name = r_.readName();
       if (failed()) return false;
       const ProtocolName* known = FindName(s_.names, name);
@@ -265,16 +269,7 @@ class ProtocolParser {
   // formal index (stored as -k).
   bool assignmentIndices(CellIndices& indices) {
     return indexList(indices, [this](std::int16_t& value) {
-      if (isDigit(r_.current())) {
-        const int number = r_.readInteger();
-        if (failed()) return false;
-        if (number < 0) {
-          fail(pm::kOutOfBounds);
-          return false;
-        }
-        value = static_cast<std::int16_t>(number);
-        return true;
-      }
+      if (isDigit(r_.current())) return integerIndex(value);
       const std::string name = r_.readName();
       if (failed()) return false;
       const ProtocolName* known = FindName(s_.names, name);

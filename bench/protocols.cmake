@@ -1,0 +1,1 @@
+velmo_add_bench(bench_protocol_robot SOURCES protocol_robot_bench.cpp DEPS velmo_engine)
