@@ -46,11 +46,10 @@ inline constexpr Command cmSaveSetup = 10111;
 inline constexpr Command cmLoadSetup = 10112;
 inline constexpr Command cmKbdTranscoder = 10120;
 
-// Help contexts that choose the status line.
-inline constexpr std::uint16_t hcMoving = 1;
-inline constexpr std::uint16_t hcHelpViewer = 2;
-inline constexpr std::uint16_t hcApplication = 3;
-inline constexpr std::uint16_t hcGraph = 31;
-inline constexpr std::uint16_t hcPrinting = 4096;
+// Help contexts that choose the status line, besides the toolkit's own
+// (moving a window 1, the help viewer 2, dialogs).
+inline constexpr int hcApplication = 3;
+inline constexpr int hcGraph = 31;
+inline constexpr int hcPrinting = 4096;
 
 }  // namespace velmo

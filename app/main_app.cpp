@@ -10,6 +10,9 @@
 #include "app/status_builder.h"
 #include "ui/platform/backend.h"
 #include "ui/toolkit/desktop.h"
+#include "ui/toolkit/editor.h"
+#include "ui/toolkit/file_dialog.h"
+#include "ui/toolkit/help_viewer.h"
 #include "ui/toolkit/menu_view.h"
 #include "ui/toolkit/status_line.h"
 #include "ui/toolkit/window.h"
@@ -29,10 +32,13 @@ Backend& withStartMode(Backend& backend, const AppState& state) {
 // The commands of parts of the program that are not there yet; each says so
 // until its part takes it over with setCommandHandler.
 constexpr Command kSystemCommands[] = {
-    cmHelp,      cmPrevHelp,    cmFaq,          cmLicenseText, cmChangeDir, cmNew,
-    cmLoadModel, cmLoadProtocol, cmLoadGraph,   cmRun,         cmCalculator, cmFrequency,
-    cmPrintScreen, cmPrinterSetup,
+    cmNew, cmLoadModel,  cmLoadProtocol, cmLoadGraph,   cmRun,
+    cmCalculator, cmFrequency, cmPrintScreen, cmPrinterSetup,
 };
+
+// The help topics of the Help menu's own items.
+constexpr int kFaqTopic = 38;
+constexpr int kLicenseTopic = 37;
 
 }  // namespace
 
@@ -67,9 +73,18 @@ void TMainApp::insertIndicator() {
   indicator_->invalidate();
 }
 
-void TMainApp::openEditor(const std::string& fileName) {
-  messageBox(notAvailableMessage(cmLoadModel, state_.language) + "\r\x03" + fileName, mfInformation,
-             mfOKButton);
+TEditWindow* TMainApp::openEditorWindow(const std::string& fileName) {
+  TDesktop* desk = desktop();
+  const int number = desk->lowestFreeNumber();
+  TRect bounds = desk->getExtent();
+  if (const TWindow* current = desk->currentWindow()) bounds = current->getBounds().move(8, 15);
+  auto* window = static_cast<TEditWindow*>(
+      insertWindow(std::make_unique<TEditWindow>(bounds, fileName, number)));
+  // The editor reads its file before it has a screen to complain on.
+  if (const std::string& error = window->editor()->loadError(); !error.empty()) {
+    messageBox("\x03" + error, mfError, mfOKButton);
+  }
+  return window;
 }
 
 void TMainApp::start(bool configInvalid, const std::vector<std::string>& filesToOpen) {
@@ -77,7 +92,7 @@ void TMainApp::start(bool configInvalid, const std::vector<std::string>& filesTo
   if (configInvalid) {
     messageBox(configInvalidAtStartMessage(), mfWarning, mfOKButton);
   } else {
-    for (const std::string& file : filesToOpen) openEditor(file);
+    for (const std::string& file : filesToOpen) openEditorWindow(file);
   }
   showAbout();
   state_.cyrillicInput = false;
@@ -107,6 +122,11 @@ bool TMainApp::dispatchCommand(TEvent& event) {
     case cmTile: desktop()->tile(desktop()->getExtent()); return true;
     case cmCascade: desktop()->cascade(desktop()->getExtent()); return true;
     case cmRedraw: redrawAll(); return true;
+    case cmHelp:
+    case cmPrevHelp: helpViewer(*this, command, 0, state_.helpFileName); return true;
+    case cmFaq: helpViewer(*this, cmHelp, kFaqTopic, state_.helpFileName); return true;
+    case cmLicenseText: helpViewer(*this, cmHelp, kLicenseTopic, state_.helpFileName); return true;
+    case cmChangeDir: changeDirDialog(*this); return true;
     default: break;
   }
   for (Command pending : kSystemCommands) {

@@ -19,6 +19,7 @@
 
 namespace velmo {
 
+class TEditWindow;
 class TIdleIndicatorView;
 
 class TMainApp : public TProgram, private ShellUi {
@@ -38,6 +39,11 @@ class TMainApp : public TProgram, private ShellUi {
   // should have say so in a message box. An empty handler gives the command back.
   using CommandHandler = std::function<bool(TEvent& event)>;
   void setCommandHandler(Command command, CommandHandler handler);
+
+  // An editor window on a file (untitled for an empty name) with the lowest
+  // free window number, over the current window shifted 8 pixels right and
+  // 15 down, or over the whole desktop when there is none.
+  TEditWindow* openEditorWindow(const std::string& fileName);
 
   void handleEvent(TEvent& event) override;
   void idle() override;
@@ -67,7 +73,6 @@ class TMainApp : public TProgram, private ShellUi {
   void showSecondPage() override;
 
   void insertIndicator();
-  void openEditor(const std::string& fileName);
   void rememberScreen();
   bool dispatchCommand(TEvent& event);
 

@@ -17,7 +17,7 @@ struct MenuItemSpec {
   std::string keyText;    // "F3", "Ctrl+P"; empty for none
   KeySpec key;
   Command command = 0;
-  std::uint16_t helpContext = hcApplication;
+  int helpContext = hcApplication;
 };
 
 struct SubMenuSpec {

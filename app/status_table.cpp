@@ -1,6 +1,8 @@
 #include "app/status_table.h"
 
 #include "model/core/cp866.h"
+#include "ui/toolkit/help_viewer.h"
+#include "ui/toolkit/view.h"
 
 namespace velmo {
 namespace {
@@ -22,7 +24,7 @@ StatusItemSpec hidden(KeySpec key, Command command) { return {"", {}, key, comma
 std::vector<StatusDefSpec> statusLineTable() {
   const KeySpec none = KeySpec::none();
   std::vector<StatusDefSpec> table;
-  table.push_back({hcMoving, hcMoving,
+  table.push_back({hcDragging, hcDragging,
                    {
                        shown(kArrows, "Move", "Движение", none, 0),
                        shown("~Shift-\x18\x19\x1a\x1b~ ", "Resize", "Размеры", none, 0),
@@ -81,13 +83,6 @@ std::vector<StatusDefSpec> statusLineTable() {
                        shown("~ESC~ -  Прерывание печати", "", "", KeySpec::escape(), cmYes),
                    }});
   return table;
-}
-
-int statusDefinitionFor(const std::vector<StatusDefSpec>& table, std::uint16_t helpContext) {
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i].covers(helpContext)) return static_cast<int>(i);
-  }
-  return -1;
 }
 
 }  // namespace velmo

@@ -26,19 +26,12 @@ struct StatusItemSpec {
 };
 
 struct StatusDefSpec {
-  std::uint16_t minContext = 0;
-  std::uint16_t maxContext = 0;
+  int minContext = 0;
+  int maxContext = 0;
   std::vector<StatusItemSpec> items;
-
-  bool covers(std::uint16_t helpContext) const {
-    return minContext <= helpContext && helpContext <= maxContext;
-  }
 };
 
 // The definitions in the order they are searched.
 std::vector<StatusDefSpec> statusLineTable();
-
-// Index into the table of the definition shown for a help context, or -1.
-int statusDefinitionFor(const std::vector<StatusDefSpec>& table, std::uint16_t helpContext);
 
 }  // namespace velmo

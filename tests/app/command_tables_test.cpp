@@ -8,6 +8,7 @@
 #include "app/keyboard_transcoder.h"
 #include "app/menu_builder.h"
 #include "app/menu_table.h"
+#include "app/status_builder.h"
 #include "app/status_table.h"
 #include "model/core/cp866.h"
 
@@ -316,15 +317,15 @@ TEST(KeySpecs, KeyCodes) {
 }
 
 TEST(StatusTable, DefinitionChosenByHelpContext) {
-  const std::vector<StatusDefSpec> table = statusLineTable();
+  const std::vector<TStatusDef> table = buildStatusLine(Language::English);
   struct Row {
-    std::uint16_t context;
+    int context;
     int definition;
   };
   for (Row row : {Row{0, 4}, Row{1, 0}, Row{2, 1}, Row{hcApplication, 3}, Row{30, 3},
                   Row{hcGraph, 2}, Row{255, 3}, Row{256, 4}, Row{4095, 4}, Row{hcPrinting, 5},
                   Row{4097, -1}}) {
-    EXPECT_EQ(statusDefinitionFor(table, row.context), row.definition) << row.context;
+    EXPECT_EQ(TStatusLine::definitionFor(table, row.context), row.definition) << row.context;
   }
 }
 

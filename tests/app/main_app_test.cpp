@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "ui/platform/png_image.h"
 #include "ui/platform/screen_mode.h"
 #include "ui/toolkit/desktop.h"
+#include "ui/toolkit/editor.h"
 #include "ui/toolkit/menu_view.h"
 #include "ui/toolkit/status_line.h"
 #include "ui/toolkit/window.h"
@@ -104,6 +106,48 @@ TEST_F(MainAppTest, StartsInRussianAt640x350AndOpensLoadModelAfterTheTitle) {
   EXPECT_EQ(h.state().printer, PrinterSettings{});
   EXPECT_TRUE(h.messages().empty());
   EXPECT_TRUE(h.app().commands().has(cmVideoPage2));
+}
+
+TEST_F(MainAppTest, FilesOnTheCommandLineOpenInEditorsAndNoLoadModelFollows) {
+  {
+    std::ofstream(dir_ / "a.MOD") << "A=1\r\n";
+    std::ofstream(dir_ / "b.PRO") << "B=2\r\n";
+  }
+  AppHarness h;
+  const int& loadModel = countCommand(h, cmLoadModel);
+  h.script("key Enter\nwait idle\n");
+  h.run(false, {dirName() + "a.MOD", dirName() + "b.PRO"});
+  EXPECT_EQ(loadModel, 0);
+  const std::vector<TWindow*> windows = h.app().desktop()->windows();
+  ASSERT_EQ(windows.size(), 2u);
+  auto* first = dynamic_cast<TEditWindow*>(windows[0]);
+  auto* second = dynamic_cast<TEditWindow*>(windows[1]);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->editor()->fileName(), dirName() + "a.MOD");
+  EXPECT_EQ(first->editor()->buffer().text(), "A=1\n");
+  EXPECT_EQ(second->editor()->fileName(), dirName() + "b.PRO");
+  EXPECT_EQ(first->number(), 1);
+  EXPECT_EQ(second->number(), 2);
+  // The second lies over the first, 8 pixels right and 15 down.
+  EXPECT_EQ(first->getBounds(), h.app().desktop()->getExtent());
+  EXPECT_EQ(second->getBounds(), TRect(first->getBounds()).move(8, 15));
+  EXPECT_TRUE(h.messages().empty());
+}
+
+TEST_F(MainAppTest, HelpCommandsShowTheirTopics) {
+  AppState english;
+  english.language = Language::English;
+  english.helpFileName = VELMO_HELP_FILE;
+  AppHarness h(english);
+  h.script(
+      "key Enter\n"
+      "key F1\nkey Esc\n"
+      "key Alt+H\nkey f\nkey Esc\n"   // Frequently asked questions
+      "key Alt+H\nkey l\nkey Esc\n"   // License statement
+      "wait idle\n");
+  h.run();
+  EXPECT_EQ(h.app().helpHistory(), (std::vector<int>{0, 38, 37}));
+  EXPECT_TRUE(h.messages().empty());
 }
 
 TEST_F(MainAppTest, InvalidConfigurationIsReportedAndTheFilesAreNotOpened) {
