@@ -1,11 +1,13 @@
 #pragma once
 // Command numbers of the program. The toolkit's standard commands (1..35 and
-// its broadcasts) come from its header; these are the program's own. Only
+// its broadcasts) and the graph view's come from their headers; these are
+// the program's own. Only
 // 0..255 can be disabled, so everything that must stay usable during a run
 // lives above.
 
 #include <cstdint>
 
+#include "graphs/graph_commands.h"  // the graph view's: 200..212 and cmMarks
 #include "ui/toolkit/commands.h"
 
 namespace velmo {
@@ -24,17 +26,7 @@ inline constexpr Command cmCalculator = 117;
 inline constexpr Command cmFrequency = 118;
 inline constexpr Command cmPrintScreen = 123;
 
-// The graph view's property commands.
-inline constexpr Command cmGraphScaling = 200;
-inline constexpr Command cmGraphOrder = 201;
-inline constexpr Command cmGraphAxes = 203;
-inline constexpr Command cmGraphProperties = 206;
-inline constexpr Command cmGraphWriteText = 210;
-inline constexpr Command cmGraphLegend = 211;
-inline constexpr Command cmGraphAxesScale = 212;
-
 inline constexpr Command cmResearchTick = 10000;
-inline constexpr Command cmMarks = 10005;
 inline constexpr Command cmFaq = 10006;
 inline constexpr Command cmLicenseText = 10007;
 inline constexpr Command cmAbout = 10008;
@@ -49,7 +41,7 @@ inline constexpr Command cmKbdTranscoder = 10120;
 // Help contexts that choose the status line, besides the toolkit's own
 // (moving a window 1, the help viewer 2, dialogs).
 inline constexpr int hcApplication = 3;
-inline constexpr int hcGraph = 31;
+inline constexpr int hcGraphWindow = 31;  // graph and research windows
 inline constexpr int hcPrinting = 4096;
 
 }  // namespace velmo

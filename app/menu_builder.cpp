@@ -1,6 +1,7 @@
 #include "app/menu_builder.h"
 
 #include "app/menu_table.h"
+#include "graphs/window/graph_menu.h"
 
 namespace velmo {
 
@@ -16,6 +17,7 @@ TMenu buildMenuBar(Language language) {
     }
     bar.items.push_back(subMenu(spec.title.pick(language), std::move(menu), hcApplication));
   }
+  bar.items.insert(bar.items.begin() + kGraphicMenuIndex, GraphMenuBarItem(language));
   return bar;
 }
 

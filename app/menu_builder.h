@@ -6,7 +6,8 @@
 
 namespace velmo {
 
-// The menu bar: one submenu per pull-down menu, every item in help context 3.
+// The menu bar: one submenu per pull-down menu, every item in help context 3;
+// the Graphic menu is the graph windows' property menu.
 TMenu buildMenuBar(Language language);
 
 }  // namespace velmo

@@ -27,20 +27,6 @@ SubMenuSpec menu(std::string_view en, std::string_view ru, std::vector<MenuItemS
 
 }  // namespace
 
-std::vector<MenuItemSpec> graphPropertyMenuItems() {
-  return {
-      item("~P~roperties", "С~в~ойства", cmGraphProperties),
-      item("Output ~M~ode", "~Т~ип вывода", cmGraphOrder),
-      item("~S~caling mode", "Тип ~м~асштабирования", cmGraphScaling),
-      item("Show ~A~xes", "Показывать ~о~си координат", cmGraphAxes),
-      item("A~x~es scale", "Соразмерность о~с~ей", cmGraphAxesScale),
-      item("~L~egend", "~Л~егенда", cmGraphLegend),
-      item("Marks", "Надписи", cmMarks, KeySpec::f(4)),
-      separator(),
-      item("Write to ~f~ile", "Вывод в ~ф~айл", cmGraphWriteText),
-  };
-}
-
 std::vector<SubMenuSpec> mainMenuTable() {
   std::vector<SubMenuSpec> table;
   table.push_back(menu("~F~ile", "~Ф~айл",
@@ -66,7 +52,6 @@ std::vector<SubMenuSpec> mainMenuTable() {
                            item("~C~alculator", "~К~алькулятор", cmCalculator,
                                 KeySpec::f(4, Mod::Ctrl)),
                        }));
-  table.push_back(menu("~G~raphic", "~Г~рафики", graphPropertyMenuItems()));
   table.push_back(menu("~W~indow", "~О~кна",
                        {
                            item("~C~lose", "~У~брать", cmClose, KeySpec::f(3, Mod::Alt)),

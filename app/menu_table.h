@@ -25,11 +25,10 @@ struct SubMenuSpec {
   std::vector<MenuItemSpec> items;
 };
 
-// File, Model, Graphic, Window, Options, Help, in that order.
+// File, Model, Window, Options, Help, in that order. The Graphic menu
+// between Model and Window is the graph view's property menu, which the
+// graph windows own.
 std::vector<SubMenuSpec> mainMenuTable();
-
-// The graph view's property menu: the items of the Graphic menu, which the
-// graph view also opens as a pop-up.
-std::vector<MenuItemSpec> graphPropertyMenuItems();
+inline constexpr int kGraphicMenuIndex = 2;
 
 }  // namespace velmo

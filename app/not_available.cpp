@@ -1,17 +1,28 @@
 #include "app/not_available.h"
 
-#include "app/menu_table.h"
+#include "app/menu_builder.h"
 #include "ui/toolkit/text_markup.h"
 
 namespace velmo {
 
-std::string commandTitle(Command command, Language language) {
-  for (const SubMenuSpec& menu : mainMenuTable()) {
-    for (const MenuItemSpec& item : menu.items) {
-      if (item.separator || item.command != command) continue;
-      return stripTildes(item.text.pick(language));
+namespace {
+
+const TMenuItem* findCommand(const TMenu& menu, Command command) {
+  for (const TMenuItem& item : menu.items) {
+    if (item.subMenu) {
+      if (const TMenuItem* found = findCommand(*item.subMenu, command)) return found;
+    } else if (!item.isSeparator() && item.command == command) {
+      return &item;
     }
   }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string commandTitle(Command command, Language language) {
+  const TMenu bar = buildMenuBar(language);
+  if (const TMenuItem* item = findCommand(bar, command)) return stripTildes(item->name);
   return "#" + std::to_string(command);
 }
 

@@ -43,7 +43,7 @@ std::vector<StatusDefSpec> statusLineTable() {
                        hidden(KeySpec::ctrl('P'), cmPrintScreen),
                        hidden(KeySpec::f(1), cmHelp),
                    }});
-  table.push_back({hcGraph, hcGraph,
+  table.push_back({hcGraphWindow, hcGraphWindow,
                    {
                        shown("~F1~ ", "Help", "Справка", KeySpec::f(1), cmHelp),
                        shown("~Ctrl+P~ ", "Print", "Печать", KeySpec::ctrl('P'), cmPrintScreen),

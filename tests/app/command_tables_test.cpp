@@ -60,17 +60,18 @@ TEST(CommandSets, IdleSetEnablesOneTo255) {
   EXPECT_EQ(enabledBelow256(idle), 255);
 }
 
+// The menu bar as built, key codes in hex.
 std::string dumpMenus(Language language) {
   std::ostringstream out;
-  for (const SubMenuSpec& menu : mainMenuTable()) {
-    out << cp866ToUtf8(menu.title.pick(language)) << "\n";
-    for (const MenuItemSpec& item : menu.items) {
-      if (item.separator) {
+  for (const TMenuItem& menu : buildMenuBar(language).items) {
+    out << cp866ToUtf8(menu.name) << "\n";
+    for (const TMenuItem& item : menu.subMenu->items) {
+      if (item.isSeparator()) {
         out << "  ---\n";
         continue;
       }
-      out << "  " << cp866ToUtf8(item.text.pick(language)) << " | " << item.keyText << " | "
-          << describe(item.key) << " | " << item.command << " | " << item.helpContext << "\n";
+      out << "  " << cp866ToUtf8(item.name) << " | " << item.keyText << " | " << std::hex
+          << item.keyCode << std::dec << " | " << item.command << " | " << item.helpCtx << "\n";
     }
   }
   return out.str();
@@ -78,111 +79,111 @@ std::string dumpMenus(Language language) {
 
 TEST(MenuTable, EnglishMenuBar) {
   EXPECT_EQ(dumpMenus(Language::English), R"(~F~ile
-  Load ~M~odel | F3 | F3 | 113 | 3
-  Load ~P~rotocol |  |  | 114 | 3
-  Load ~G~raphic file |  |  | 108 | 3
-  ~S~ave | F2 | F2 | 32 | 3
-  Save ~a~s |  |  | 33 | 3
-  ~N~ew |  |  | 101 | 3
-  Change ~D~ir |  |  | 35 | 3
+  Load ~M~odel | F3 | 3d00 | 113 | 3
+  Load ~P~rotocol |  | 0 | 114 | 3
+  Load ~G~raphic file |  | 0 | 108 | 3
+  ~S~ave | F2 | 3c00 | 32 | 3
+  Save ~a~s |  | 0 | 33 | 3
+  ~N~ew |  | 0 | 101 | 3
+  Change ~D~ir |  | 0 | 35 | 3
   ---
-  ~P~rint | Ctrl+P | Ctrl+P | 123 | 3
+  ~P~rint | Ctrl+P | 1910 | 123 | 3
   ---
-  E~x~it | Alt+X | Alt+X | 1 | 3
+  E~x~it | Alt+X | 2d00 | 1 | 3
 ~M~odel
-  ~R~un | F9 | F9 | 115 | 3
-  ~S~top | F8 | F8 | 116 | 3
+  ~R~un | F9 | 4300 | 115 | 3
+  ~S~top | F8 | 4200 | 116 | 3
   ---
-  ~F~requency analysis |  |  | 118 | 3
-  ~C~alculator | Ctrl+F4 | Ctrl+F4 | 117 | 3
+  ~F~requency analysis |  | 0 | 118 | 3
+  ~C~alculator | Ctrl+F4 | 6100 | 117 | 3
 ~G~raphic
-  ~P~roperties |  |  | 206 | 3
-  Output ~M~ode |  |  | 201 | 3
-  ~S~caling mode |  |  | 200 | 3
-  Show ~A~xes |  |  | 203 | 3
-  A~x~es scale |  |  | 212 | 3
-  ~L~egend |  |  | 211 | 3
-  Marks | F4 | F4 | 10005 | 3
+  ~P~roperties |  | 0 | 206 | 3
+  Output ~M~ode |  | 0 | 201 | 3
+  ~S~caling mode |  | 0 | 200 | 3
+  Show ~A~xes |  | 0 | 203 | 3
+  A~x~es scale |  | 0 | 212 | 3
+  ~L~egend |  | 0 | 211 | 3
+  Marks | F4 | 3e00 | 10005 | 3
   ---
-  Write to ~f~ile |  |  | 210 | 3
+  Write to ~f~ile |  | 0 | 210 | 3
 ~W~indow
-  ~C~lose | Alt+F3 | Alt+F3 | 4 | 3
-  ~S~ize/Move | Ctrl+F5 | Ctrl+F5 | 6 | 3
-  ~N~ext | F6 | F6 | 7 | 3
-  ~P~revious | Shift+F6 | Shift+F6 | 8 | 3
-  ~Z~oom | F5 | F5 | 5 | 3
-  C~a~scade |  |  | 26 | 3
-  ~T~ile |  |  | 25 | 3
+  ~C~lose | Alt+F3 | 6a00 | 4 | 3
+  ~S~ize/Move | Ctrl+F5 | 6200 | 6 | 3
+  ~N~ext | F6 | 4000 | 7 | 3
+  ~P~revious | Shift+F6 | 5900 | 8 | 3
+  ~Z~oom | F5 | 3f00 | 5 | 3
+  C~a~scade |  | 0 | 26 | 3
+  ~T~ile |  | 0 | 25 | 3
   ---
-  ~R~edraw | Alt+F5 | Alt+F5 | 105 | 3
+  ~R~edraw | Alt+F5 | 6c00 | 105 | 3
 ~O~ptions
-  Screen ~m~ode |  |  | 10102 | 3
-  La~n~guage |  |  | 10106 | 3
-  ~K~bd transcoder |  |  | 10120 | 3
-  ~2~ - video page |  |  | 104 | 3
-  Printer |  |  | 10110 | 3
-  ~L~oad Setup |  |  | 10112 | 3
-  ~S~ave Setup |  |  | 10111 | 3
+  Screen ~m~ode |  | 0 | 10102 | 3
+  La~n~guage |  | 0 | 10106 | 3
+  ~K~bd transcoder |  | 0 | 10120 | 3
+  ~2~ - video page |  | 0 | 104 | 3
+  Printer |  | 0 | 10110 | 3
+  ~L~oad Setup |  | 0 | 10112 | 3
+  ~S~ave Setup |  | 0 | 10111 | 3
 ~H~elp
-  Online ~H~elp | F1 | F1 | 9 | 3
-  ~F~requently asked questions |  |  | 10006 | 3
-  ~L~icense statement |  |  | 10007 | 3
-  ~A~bout |  |  | 10008 | 3
+  Online ~H~elp | F1 | 3b00 | 9 | 3
+  ~F~requently asked questions |  | 0 | 10006 | 3
+  ~L~icense statement |  | 0 | 10007 | 3
+  ~A~bout |  | 0 | 10008 | 3
 )");
 }
 
 TEST(MenuTable, RussianMenuBar) {
   EXPECT_EQ(dumpMenus(Language::Russian), R"(~Ф~айл
-  Загрузить ~М~одель | F3 | F3 | 113 | 3
-  Загрузить Пр~о~токол |  |  | 114 | 3
-  Загрузить ~Г~рафик |  |  | 108 | 3
-  ~С~охранить | F2 | F2 | 32 | 3
-  Пе~р~еименовать |  |  | 33 | 3
-  ~Н~овый |  |  | 101 | 3
-  ~Д~иректория |  |  | 35 | 3
+  Загрузить ~М~одель | F3 | 3d00 | 113 | 3
+  Загрузить Пр~о~токол |  | 0 | 114 | 3
+  Загрузить ~Г~рафик |  | 0 | 108 | 3
+  ~С~охранить | F2 | 3c00 | 32 | 3
+  Пе~р~еименовать |  | 0 | 33 | 3
+  ~Н~овый |  | 0 | 101 | 3
+  ~Д~иректория |  | 0 | 35 | 3
   ---
-  ~П~ечать | Ctrl+P | Ctrl+P | 123 | 3
+  ~П~ечать | Ctrl+P | 1910 | 123 | 3
   ---
-  ~В~ыход | Alt+X | Alt+X | 1 | 3
+  ~В~ыход | Alt+X | 2d00 | 1 | 3
 ~М~одель
-  ~С~тарт | F9 | F9 | 115 | 3
-  Сто~п~ | F8 | F8 | 116 | 3
+  ~С~тарт | F9 | 4300 | 115 | 3
+  Сто~п~ | F8 | 4200 | 116 | 3
   ---
-  ~Ч~астотные характеристики |  |  | 118 | 3
-  ~К~алькулятор | Ctrl+F4 | Ctrl+F4 | 117 | 3
+  ~Ч~астотные характеристики |  | 0 | 118 | 3
+  ~К~алькулятор | Ctrl+F4 | 6100 | 117 | 3
 ~Г~рафики
-  С~в~ойства |  |  | 206 | 3
-  ~Т~ип вывода |  |  | 201 | 3
-  Тип ~м~асштабирования |  |  | 200 | 3
-  Показывать ~о~си координат |  |  | 203 | 3
-  Соразмерность о~с~ей |  |  | 212 | 3
-  ~Л~егенда |  |  | 211 | 3
-  Надписи | F4 | F4 | 10005 | 3
+  С~в~ойства |  | 0 | 206 | 3
+  ~Т~ип вывода |  | 0 | 201 | 3
+  Тип ~м~асштабирования |  | 0 | 200 | 3
+  Показывать ~о~си координат |  | 0 | 203 | 3
+  Соразмерность о~с~ей |  | 0 | 212 | 3
+  ~Л~егенда |  | 0 | 211 | 3
+  Надписи | F4 | 3e00 | 10005 | 3
   ---
-  Вывод в ~ф~айл |  |  | 210 | 3
+  Вывод в ~ф~айл |  | 0 | 210 | 3
 ~О~кна
-  ~У~брать | Alt+F3 | Alt+F3 | 4 | 3
-  ~Д~вижение/Размер | Ctrl+F5 | Ctrl+F5 | 6 | 3
-  ~С~ледующее | F6 | F6 | 7 | 3
-  ~П~редыдущее | Shift+F6 | Shift+F6 | 8 | 3
-  ~Р~аскрыть | F5 | F5 | 5 | 3
-  С~т~опочкой |  |  | 26 | 3
-  Ч~е~репицей |  |  | 25 | 3
+  ~У~брать | Alt+F3 | 6a00 | 4 | 3
+  ~Д~вижение/Размер | Ctrl+F5 | 6200 | 6 | 3
+  ~С~ледующее | F6 | 4000 | 7 | 3
+  ~П~редыдущее | Shift+F6 | 5900 | 8 | 3
+  ~Р~аскрыть | F5 | 3f00 | 5 | 3
+  С~т~опочкой |  | 0 | 26 | 3
+  Ч~е~репицей |  | 0 | 25 | 3
   ---
-  П~е~рерисовать | Alt+F5 | Alt+F5 | 105 | 3
+  П~е~рерисовать | Alt+F5 | 6c00 | 105 | 3
 ~Н~астройки
-  ~Э~кран |  |  | 10102 | 3
-  ~Я~зык |  |  | 10106 | 3
-  Р~у~сификатор |  |  | 10120 | 3
-  ~2~-я страница |  |  | 104 | 3
-  ~П~ринтер |  |  | 10110 | 3
-  ~З~агрузить |  |  | 10112 | 3
-  ~С~охранить |  |  | 10111 | 3
+  ~Э~кран |  | 0 | 10102 | 3
+  ~Я~зык |  | 0 | 10106 | 3
+  Р~у~сификатор |  | 0 | 10120 | 3
+  ~2~-я страница |  | 0 | 104 | 3
+  ~П~ринтер |  | 0 | 10110 | 3
+  ~З~агрузить |  | 0 | 10112 | 3
+  ~С~охранить |  | 0 | 10111 | 3
 ~С~правка
-  ~С~правочная система | F1 | F1 | 9 | 3
-  ~Ч~асто задаваемые вопросы |  |  | 10006 | 3
-  ~Л~ицензионное соглашение |  |  | 10007 | 3
-  ~О~ программе |  |  | 10008 | 3
+  ~С~правочная система | F1 | 3b00 | 9 | 3
+  ~Ч~асто задаваемые вопросы |  | 0 | 10006 | 3
+  ~Л~ицензионное соглашение |  | 0 | 10007 | 3
+  ~О~ программе |  | 0 | 10008 | 3
 )");
 }
 
@@ -323,7 +324,7 @@ TEST(StatusTable, DefinitionChosenByHelpContext) {
     int definition;
   };
   for (Row row : {Row{0, 4}, Row{1, 0}, Row{2, 1}, Row{hcApplication, 3}, Row{30, 3},
-                  Row{hcGraph, 2}, Row{255, 3}, Row{256, 4}, Row{4095, 4}, Row{hcPrinting, 5},
+                  Row{hcGraphWindow, 2}, Row{255, 3}, Row{256, 4}, Row{4095, 4}, Row{hcPrinting, 5},
                   Row{4097, -1}}) {
     EXPECT_EQ(TStatusLine::definitionFor(table, row.context), row.definition) << row.context;
   }
