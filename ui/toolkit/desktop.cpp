@@ -40,7 +40,7 @@ void TDesktop::cascade(const TRect& area) {
   std::vector<TView*> back;
   for (const auto& v : subviews())
     if (tileable(v.get())) back.push_back(v.get());
-  TPoint min{0, 0}, max;
+  TPoint min{0, 0};
   for (TView* v : back) {
     TPoint vmin, vmax;
     v->sizeLimits(vmin, vmax);

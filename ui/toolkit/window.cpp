@@ -14,7 +14,6 @@
 namespace velmo {
 
 namespace {
-constexpr int kBoxWidth = 16;   // close and zoom boxes in the title bar
 constexpr int kCornerSize = 12; // the resize corner
 constexpr int kKeyStep = 8;     // pixels per arrow key while moving
 }  // namespace
