@@ -19,6 +19,9 @@ std::uint8_t DrawnOrder(std::uint8_t orderMode);
 // 1, 2 or 3 curves per group.
 int GroupSize(std::uint8_t orderMode);
 
+// The colour of group r: 15 for the first, one lower for each further one.
+inline std::uint8_t GroupColour(int ordinal) { return static_cast<std::uint8_t>((15 - ordinal) & 15); }
+
 struct CurveGroup {
   std::array<int, 3> Curves{};  // curve numbers from 0, the first Size used
   int Size = 1;
@@ -26,8 +29,7 @@ struct CurveGroup {
   int First() const { return Curves[0]; }
   int Second() const { return Curves[Size > 1 ? 1 : 0]; }
   int Last() const { return Curves[static_cast<std::size_t>(Size - 1)]; }
-  // 15 for the first group, one lower for each further one.
-  std::uint8_t Colour() const { return static_cast<std::uint8_t>((15 - Ordinal) & 15); }
+  std::uint8_t Colour() const { return GroupColour(Ordinal); }
 };
 
 // The digit of 16 - colour: "1" for colour 15, …, "9", then "A" … "G".

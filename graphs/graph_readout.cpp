@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphs/curve_groups.h"
 #include "model/core/format_real.h"
 #include "ui/platform/canvas.h"
 
@@ -85,7 +86,7 @@ void DrawReadout(TGraphView& view, const Readout& readout, Canvas& canvas) {
   TextOnBlack(canvas, 0, y, readout.TimeText, kTimeColour);
   for (std::size_t r = 0; r < readout.ValueTexts.size(); ++r) {
     const int row = static_cast<int>(r);
-    TextOnBlack(canvas, kValueColumn, y + 10 * row, readout.ValueTexts[r], static_cast<std::uint8_t>((15 - row) & 15));
+    TextOnBlack(canvas, kValueColumn, y + 10 * row, readout.ValueTexts[r], GroupColour(row));
   }
   canvas.setWriteMode(WriteMode::Xor);
   canvas.setLineStyle(LineStyle::Centre, kSolidPattern, LineWidth::Thin);

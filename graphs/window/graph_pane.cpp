@@ -153,8 +153,7 @@ void TGraphPane::marksCommand() {
   for (std::size_t r = 0; r < groups; ++r) {
     const PixelRect& rect = graph_->Marks[r].Rect;
     if (rect.Empty()) continue;
-    const CurveGroup colourOf{{}, 1, static_cast<int>(r)};
-    const std::uint8_t colour = colourOf.Colour();
+    const std::uint8_t colour = GroupColour(static_cast<int>(r));
     owner->insert(std::make_unique<TMarkLabel>(TPoint{rect.Left + origin.x, rect.Top + origin.y},
                                                std::string(1, CurveNumber(colour)), colour));
   }
