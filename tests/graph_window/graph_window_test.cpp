@@ -13,6 +13,7 @@
 #include "graphs/window/graph_menu.h"
 #include "graphs/window/graph_window.h"
 #include "graphs/window/mark_label.h"
+#include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
 #include "ui/platform/events.h"
 #include "ui/platform/headless_backend.h"
@@ -283,6 +284,51 @@ TEST_F(GraphWindowTest, SaveAsOntoAnotherFileAsksAndCancelKeepsIt) {
   EXPECT_EQ(boxes, (std::vector<std::string>{"New file name?", "~ Warning "}));
   EXPECT_EQ(test::readFileText(other), "keep");
   EXPECT_EQ(w.graph().GraphFile, own);
+}
+
+TEST_F(GraphWindowTest, PropertiesDialogIsSizedByTheCurveCount) {
+  open(3, kOrderTime);
+  TRect bounds;
+  std::string title;
+  program.onIdle = [&] {
+    if (auto* d = dynamic_cast<TDialog*>(program.modalView())) bounds = d->getBounds(), title = d->title();
+  };
+  command(cmGraphProperties);
+  idle();
+  key(key::kEsc);
+  run();
+  EXPECT_EQ(title, utf8ToCp866("Свойства"));
+  EXPECT_EQ(bounds.width(), 400);
+  EXPECT_EQ(bounds.height(), 3 * 10 + 88);
+}
+
+TEST_F(GraphWindowTest, MouseOverTheGraphShowsTheCrossAndTheCursorLine) {
+  TGraphWindow& w = open(1, kOrderTime);
+  program.flushScreen();
+  const TPoint at = w.pane().makeGlobal(TPoint{w.graph().Plot.Left + 100, w.graph().Plot.Top + 20});
+  backend.queueEvent(Event::mouseEvent(EventKind::MouseMove, at.x, at.y, 0));
+  run();
+  EXPECT_EQ(backend.mouseCursor(), CursorShape::Cross);
+  EXPECT_EQ(w.graph().ReadoutX, w.graph().Plot.Left + 100);
+}
+
+TEST_F(GraphWindowTest, ALabelIsDraggedWithinItsWindow) {
+  TGraphWindow& w = open(1, kOrderTime);
+  key(key::fKey(4));
+  run();
+  TView* label = nullptr;
+  w.forEach([&](TView* v) {
+    if (dynamic_cast<TMarkLabel*>(v)) label = v;
+  });
+  ASSERT_NE(label, nullptr);
+  const TPoint start = label->origin;
+  const TPoint from = label->makeGlobal(TPoint{1, 1});
+  backend.queueEvent(Event::mouseEvent(EventKind::MouseDown, from.x, from.y, 1, 1));
+  backend.queueEvent(Event::mouseEvent(EventKind::MouseMove, from.x - 30, from.y - 20, 1));
+  backend.queueEvent(Event::mouseEvent(EventKind::MouseUp, from.x - 30, from.y - 20, 0, 1));
+  run();
+  EXPECT_EQ(label->origin.x, start.x - 30);
+  EXPECT_EQ(label->origin.y, start.y - 20);
 }
 
 }  // namespace
