@@ -150,6 +150,16 @@ TEST(Editor, DisabledEditorIgnoresKeysAndTheCursorCanBeMoved) {
   EXPECT_EQ(ed->getHelpCtx(), hcEditor);
 }
 
+TEST(Editor, MouseSelects) {
+  UiHarness h;
+  TEditWindow* w = openEditor(h, "");
+  w->editor()->buffer().setText("alpha beta\ngamma");
+  const TPoint start = w->editor()->makeGlobal({6 * 8 + 2, 2});
+  h.drag(start, start + TPoint{4 * 8, 10});  // to column 10 of the next line: past its end
+  h.run();
+  EXPECT_EQ(w->editor()->buffer().selectedText(), "beta\ngamma");
+}
+
 TEST(Editor, SaveAsThroughTheFileDialog) {
   test::TempDir dir;
   UiHarness h;

@@ -38,11 +38,7 @@ struct SearchAnswer {
 
 // The find dialog, or with `replacing` the replace dialog.
 std::optional<SearchAnswer> askSearch(TProgram& program, const TEditor& editor, bool replacing) {
-  const int w = 44 * kCharWidth;
-  const int h = replacing ? 170 : 130;
-  const TRect desk = program.desktop()->getExtent();
-  const TPoint a{(desk.width() - w) / 2, (desk.height() - h) / 2};
-  auto d = std::make_unique<TDialog>(TRect(a, a + TPoint{w, h}),
+  auto d = std::make_unique<TDialog>(centredOnDesktop(program, 44 * kCharWidth, replacing ? 170 : 130),
                                      replacing ? pick(editor, "Replace", "Замена") : pick(editor, "Find", "Поиск"));
   const TRect c = d->clientRect();
   int y = c.a.y + 4;
@@ -66,9 +62,7 @@ std::optional<SearchAnswer> askSearch(TProgram& program, const TEditor& editor, 
       TRect(c.a.x + 8, y, c.b.x - 8, y + 10 * static_cast<int>(items.size())), items));
   boxes->setValue((editor.findOptions.caseSensitive ? 1u : 0u) | (editor.findOptions.wholeWords ? 2u : 0u));
   y += 10 * static_cast<int>(items.size()) + 6;
-  const int bx = c.a.x + (c.width() - 2 * 80 - 8) / 2;
-  d->insert(std::make_unique<TButton>(TRect(bx, y, bx + 80, y + 16), okButtonText(program), cmOK, true));
-  d->insert(std::make_unique<TButton>(TRect(bx + 88, y, bx + 168, y + 16), cancelButtonText(program), cmCancel));
+  addOkCancelButtons(program, *d, y);
   findLine->select();
   std::unique_ptr<TWindow> window = std::move(d);
   if (program.execDialog(window) != cmOK || findLine->text().empty()) return std::nullopt;

@@ -81,10 +81,7 @@ class TFileDialog : public TDialog {
                                                     : pick(program, "~F~iles", "~Ф~айлы"),
                                     list_));
     dirText_ = insert(std::make_unique<TStaticText>(TRect(c.a.x + 8, listBottom + 4, c.b.x - 8, listBottom + 14), ""));
-    const int by = c.b.y - 22;
-    const int bx = c.a.x + (c.width() - 168) / 2;
-    insert(std::make_unique<TButton>(TRect(bx, by, bx + 80, by + 16), okButtonText(program), cmOK, true));
-    insert(std::make_unique<TButton>(TRect(bx + 88, by, bx + 168, by + 16), cancelButtonText(program), cmCancel));
+    addOkCancelButtons(program, *this, c.b.y - 22);
     relist();
     nameLine_->setText(directoriesOnly ? dir_.string() : (name.empty() ? mask_ : name));
     nameLine_->select();
@@ -179,14 +176,7 @@ class TFileDialog : public TDialog {
   TStaticText* dirText_ = nullptr;
 };
 
-TRect dialogBounds(TProgram& program) {
-  const TRect desk = program.desktop() ? program.desktop()->getExtent()
-                                       : TRect(0, 0, program.size.x, program.size.y);
-  const int w = std::min(46 * kCharWidth, desk.width());
-  const int h = std::min(260, desk.height());
-  const TPoint a{(desk.width() - w) / 2, (desk.height() - h) / 2};
-  return TRect(a, a + TPoint{w, h});
-}
+TRect dialogBounds(const TProgram& program) { return centredOnDesktop(program, 46 * kCharWidth, 260); }
 
 }  // namespace
 

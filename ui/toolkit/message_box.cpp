@@ -11,6 +11,7 @@
 #include "ui/toolkit/draw_utils.h"
 #include "ui/toolkit/program.h"
 #include "ui/toolkit/static_text.h"
+#include "ui/toolkit/std_dialogs.h"
 
 namespace velmo {
 
@@ -20,12 +21,8 @@ constexpr int kButtonHeight = 16;
 constexpr int kButtonGap = 6;
 
 std::unique_ptr<TDialog> makeBox(TProgram& program, std::string_view text, int kind) {
-  const TRect desk = program.desktop() ? program.desktop()->getExtent()
-                                       : TRect(0, 0, program.size.x, program.size.y);
-  const int w = kMessageBoxColumns * kCharWidth;
-  const int h = kMessageBoxRows * kCharHeight;
-  const TRect bounds(TPoint{(desk.width() - w) / 2, (desk.height() - h) / 2},
-                     TPoint{(desk.width() + w) / 2, (desk.height() + h) / 2});
+  const TRect bounds =
+      centredOnDesktop(program, kMessageBoxColumns * kCharWidth, kMessageBoxRows * kCharHeight);
   auto box = std::make_unique<TDialog>(bounds, messageBoxTitle(kind).pick(program.language()));
   const TRect client = box->clientRect();
   const int textBottom = client.b.y - kButtonHeight - 6;

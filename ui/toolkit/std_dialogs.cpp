@@ -22,7 +22,11 @@ constexpr int kButtonWidth = 10 * kCharWidth;
 constexpr int kButtonHeight = 16;
 constexpr int kRow = 10;
 
-TRect centredOnDesktop(TProgram& program, int w, int h) {
+int textWidth(const std::string& s) { return markupWidth(s); }
+
+}  // namespace
+
+TRect centredOnDesktop(const TProgram& program, int w, int h) {
   const TRect desk = program.desktop() ? program.desktop()->getExtent()
                                        : TRect(0, 0, program.size.x, program.size.y);
   w = std::min(w, desk.width());
@@ -31,10 +35,7 @@ TRect centredOnDesktop(TProgram& program, int w, int h) {
   return TRect(a, a + TPoint{w, h});
 }
 
-int textWidth(const std::string& s) { return markupWidth(s); }
-
-// OK and Cancel side by side at `y`, centred.
-void addOkCancel(TProgram& program, TDialog& d, int y) {
+void addOkCancelButtons(const TProgram& program, TDialog& d, int y) {
   const TRect c = d.clientRect();
   const int total = 2 * kButtonWidth + kCharWidth;
   const int x = c.a.x + (c.width() - total) / 2;
@@ -44,8 +45,6 @@ void addOkCancel(TProgram& program, TDialog& d, int y) {
   d.insert(std::make_unique<TButton>(TRect(x2, y, x2 + kButtonWidth, y + kButtonHeight),
                                      cancelButtonText(program), cmCancel));
 }
-
-}  // namespace
 
 std::string okButtonText(const TProgram& program) {
   return TextPair::fromUtf8("O~k~", "O~к~").pick(program.language());
@@ -76,7 +75,7 @@ std::optional<int> radioDialog(TProgram& program, const std::string& title,
   auto* radios = d->insert(std::make_unique<TRadioButtons>(
       TRect(c.a.x + kCharWidth, y, c.b.x - kCharWidth, y + clusterHeight), items));
   radios->setValue(static_cast<std::uint32_t>(std::clamp(initial, 0, std::max(0, static_cast<int>(items.size()) - 1))));
-  addOkCancel(program, *d, y + clusterHeight + 8);
+  addOkCancelButtons(program, *d, y + clusterHeight + 8);
   radios->select();
   std::unique_ptr<TWindow> window = std::move(d);
   const int result = program.execDialog(window);
@@ -99,7 +98,7 @@ std::optional<std::string> inputLineDialog(TProgram& program, const std::string&
   d->insert(std::make_unique<TLabel>(TRect(c.a.x + kCharWidth, y, c.b.x - kCharWidth, y + kRow), label, input));
   d->insert(std::move(line));
   input->setText(initial);
-  addOkCancel(program, *d, y + kRow + 12 + 10);
+  addOkCancelButtons(program, *d, y + kRow + 12 + 10);
   input->select();
   std::unique_ptr<TWindow> window = std::move(d);
   const int result = program.execDialog(window);

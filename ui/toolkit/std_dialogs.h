@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/toolkit/geometry.h"
+
 namespace velmo {
 
+class TDialog;
 class TProgram;
 
 // The index of the chosen item, starting at `initial`.
@@ -20,6 +23,11 @@ std::optional<int> radioDialog(TProgram& program, const std::string& title,
 std::optional<std::string> inputLineDialog(TProgram& program, const std::string& title,
                                            const std::string& label, const std::string& initial,
                                            int maxLength = 80);
+
+// Bounds of a w x h dialog centred on the desktop (limited to it).
+TRect centredOnDesktop(const TProgram& program, int w, int h);
+// OK (the default) and Cancel side by side at `y`, centred in the dialog.
+void addOkCancelButtons(const TProgram& program, TDialog& dialog, int y);
 
 // The labels of the OK and Cancel buttons in the program's language.
 std::string okButtonText(const TProgram& program);
