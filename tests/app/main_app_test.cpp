@@ -181,6 +181,22 @@ TEST_F(MainAppTest, IdleIndicatorShowsFreeMemoryAndTheClock) {
   EXPECT_EQ(h.app().idleIndicator()->getBounds(), TRect(640 - 224, 0, 640, 16));
 }
 
+// Idle calls that find the same text draw nothing; a new second draws once.
+TEST_F(MainAppTest, IdleIndicatorRedrawsOnlyWhenItsTextChanges) {
+  auto presents = [](const std::string& waits) {
+    AppHarness h;
+    h.script("key Enter\nwait idle\n" + waits);
+    h.run();
+    return h.backend().presentCount();
+  };
+  std::string idles;
+  for (int i = 0; i < 20; ++i) idles += "wait idle\n";
+  const int base = presents("");
+  EXPECT_EQ(presents(idles), base);
+  EXPECT_EQ(presents("wait 50\nwait 50\n"), base + 1);
+  EXPECT_EQ(presents("wait 100\nwait 100\nwait 100\n"), base + 3);
+}
+
 TEST_F(MainAppTest, SaveSetupThenLoadSetupInTheOtherLanguage) {
   AppHarness h;
   // Options is "~Н~астройки": Н sits on the Y key; "~С~охранить" on C.
