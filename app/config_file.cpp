@@ -21,6 +21,9 @@ void putWord(std::array<std::uint8_t, kConfigFileSize>& bytes, std::size_t at, s
 bool inRange(int value, int count) { return value >= 0 && value < count; }
 
 std::optional<std::vector<std::uint8_t>> readHead(const std::filesystem::path& path) {
+  // A directory of that name opens here but is no file to read.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::uint8_t> bytes(kConfigFileSize);

@@ -86,6 +86,11 @@ TEST(ConfigFile, WorkingDirectoryWinsOverProgramDirectory) {
   EXPECT_EQ(fromHome.status, ConfigStatus::Ok);
   EXPECT_EQ(fromHome.record, inHome);
 
+  // A directory of the name is no file: the program's directory is asked.
+  std::filesystem::create_directory(work / kConfigFileName);
+  EXPECT_EQ(readConfigFile(workDir, homeDir).record, inHome);
+  std::filesystem::remove(work / kConfigFileName);
+
   ASSERT_TRUE(writeConfigFile(work / kConfigFileName, sampleRecord()));
   EXPECT_EQ(readConfigFile(workDir, homeDir).record, sampleRecord());
 
