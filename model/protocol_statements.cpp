@@ -114,7 +114,7 @@ void StatementCompiler::mtreeStatement() {
 
   auto* protocol = new ProtocolRecord;
   protocol->name = name;
-  protocol->fileName = fileName;
+  protocol->fileName = openName;  // the file as it is found, for the editor
   protocol->scope = std::make_unique<CompileScope>();
   protocol->next = root_.protocols;
   root_.protocols = protocol;
@@ -126,7 +126,7 @@ void StatementCompiler::mtreeStatement() {
   c_.reader = saved;
   if (!parsed) {
     // ErrorLine and ErrorColumn stay where the protocol text failed.
-    if (c_.host != nullptr) c_.host->ShowProtocolFile(fileName);
+    if (c_.host != nullptr) c_.host->ShowProtocolFile(openName);
     root_.protocols = protocol->next;
     delete protocol;
     c_.setMessage(ru(pm::kSyntaxErrorInProtocol));

@@ -190,6 +190,13 @@ TEST(ProtocolStatements, AnErrorInTheProtocolPointsIntoItsFile) {
   EXPECT_EQ(m.context().root->protocols, nullptr);
 }
 
+TEST(ProtocolStatements, AFileSavedInLowerCaseIsFoundByItsWrittenName) {
+  ModelWithProtocols m;
+  m.writeFile("arm.pro", kArmProtocol);
+  ASSERT_TRUE(m.compile("MTree arm arm.pro;\n")) << m.message();
+  EXPECT_EQ(m.context().root->protocols->fileName, m.directory() + "arm.pro");
+}
+
 TEST(ProtocolStatements, MTreeIsSkippedInTheLoopPassesOfARun) {
   ModelWithProtocols m;
   m.writeFile("ARM.PRO", kArmProtocol);
