@@ -10,25 +10,17 @@
 #include "graphs/graph_file.h"
 #include "model/core/memory_budget.h"
 #include "ui/platform/png_image.h"
+#include "tests/app/command_outcome.h"
 #include "tests/support/test_support.h"
 
 namespace velmo {
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out, err;
-};
+using Outcome = test::CommandOutcome;
 
 Outcome runBatch(std::vector<std::string> args) {
-  args.insert(args.begin(), {"velmo", "--batch"});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int code = runBatchCommand(static_cast<int>(argv.size()), argv.data());
-  std::string out = testing::internal::GetCapturedStdout();
-  return {code, out, testing::internal::GetCapturedStderr()};
+  args.insert(args.begin(), "--batch");
+  return test::runCommand(runBatchCommand, std::move(args));
 }
 
 std::string writeModel(const test::TempDir& dir, const std::string& name, const std::string& text) {

@@ -5,23 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/command_outcome.h"
+
 namespace velmo {
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out, err;
-};
+using Outcome = test::CommandOutcome;
 
 Outcome runCalc(std::vector<std::string> args) {
-  args.insert(args.begin(), "velmo");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int code = runCalcCommand(static_cast<int>(argv.size()), argv.data());
-  std::string out = testing::internal::GetCapturedStdout();
-  return {code, out, testing::internal::GetCapturedStderr()};
+  return test::runCommand(runCalcCommand, std::move(args));
 }
 
 TEST(CalcCommandTest, PrintsTheResultLineOrTheErrorWithItsPosition) {

@@ -8,25 +8,17 @@
 #include "graphs/graph_file.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "tests/app/command_outcome.h"
 #include "tests/support/test_support.h"
 
 namespace velmo {
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out, err;
-};
+using Outcome = test::CommandOutcome;
 
 Outcome run(std::vector<std::string> args) {
-  args.insert(args.begin(), {"velmo", "--freq"});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int code = runFreqCommand(static_cast<int>(argv.size()), argv.data());
-  std::string out = testing::internal::GetCapturedStdout();
-  return {code, out, testing::internal::GetCapturedStderr()};
+  args.insert(args.begin(), "--freq");
+  return test::runCommand(runFreqCommand, std::move(args));
 }
 
 TEST(FreqCommandTest, WritesTheCharacteristicAsAGraphFile) {
