@@ -1,6 +1,7 @@
 #include "calc/text_viewer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "calc/text_printing.h"
@@ -19,11 +20,6 @@
 
 namespace velmo {
 namespace {
-
-// What a line costs the memory budget: its characters and its slot.
-std::int64_t lineCost(const std::string& line) {
-  return static_cast<std::int64_t>(line.size() + sizeof(std::string));
-}
 
 std::string bareName(const std::string& name) {
   const auto slash = name.find_last_of("/\\:");
@@ -65,26 +61,21 @@ bool TTextViewer::LoadFile(TProgram& program, const std::string& name) {
   if (!name.empty()) fileName_ = name;
   releaseLines();
   loaded_ = false;
-  std::ifstream in(fileName_, std::ios::binary);
-  if (!in) {
+  std::error_code error;
+  const bool directory = std::filesystem::is_directory(fileName_, error);
+  std::ifstream in;
+  if (!directory) in.open(fileName_, std::ios::binary);
+  if (!in.is_open()) {
     const TextPair cannot = TextPair::fromUtf8("Cannot open file ~", "Не могу открыть файл ~");
     messageBox(program, "\x03" + cannot.pick(program.language()) + fileName_, mfError | mfOKButton);
     updateLimits();
     drawView();
     return false;
   }
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // A line holds at most 255 characters; the rest of a longer one is not shown.
-    if (line.size() > static_cast<std::size_t>(kViewerLineLength)) line.resize(kViewerLineLength);
-    const std::int64_t cost = lineCost(line);
-    // When memory runs low the viewer shows what it has read so far.
-    if (services_.memory && !services_.memory->take(cost)) break;
-    charged_ += cost;
-    longest_ = std::max(longest_, expandedWidth(line, options_ & kViewerColourCodes));
-    lines_.push_back(std::move(line));
-  }
+  ViewerText text = readViewerLines(in, options_ & kViewerColourCodes, services_.memory);
+  lines_ = std::move(text.lines);
+  longest_ = text.longest;
+  charged_ = text.charged;
   loaded_ = true;
   updateLimits();
   drawView();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/text_viewer_lines.h"
 #include "ui/toolkit/view.h"
 
 namespace velmo {
@@ -23,7 +24,6 @@ inline constexpr std::uint8_t kViewerColourCodes = 0x02;
 
 inline constexpr int kViewerNormalCharWidth = 8;
 inline constexpr int kViewerCondensedCharWidth = 4;
-inline constexpr int kViewerLineLength = 255;
 
 // Broadcasts that announce a rewritten text file; infoPtr points to the
 // file's name (a std::string). The second also brings its viewer to the front.

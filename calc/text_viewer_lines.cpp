@@ -1,6 +1,9 @@
 #include "calc/text_viewer_lines.h"
 
 #include <algorithm>
+#include <istream>
+
+#include "model/core/memory_budget.h"
 
 namespace velmo {
 
@@ -38,6 +41,22 @@ std::uint8_t colourAfterLines(const std::vector<std::string>& lines, std::size_t
 int expandedWidth(const std::string& line, bool colourCodes) {
   std::uint8_t colour = 0;
   return static_cast<int>(expandViewerLine(line, colourCodes, 0, colour).size());
+}
+
+ViewerText readViewerLines(std::istream& in, bool colourCodes, MemoryBudget* memory) {
+  ViewerText text;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > static_cast<std::size_t>(kViewerLineLength)) line.resize(kViewerLineLength);
+    // What a line costs: its characters and its slot.
+    const auto cost = static_cast<std::int64_t>(line.size() + sizeof(std::string));
+    if (memory && !memory->take(cost)) break;
+    text.charged += cost;
+    text.longest = std::max(text.longest, expandedWidth(line, colourCodes));
+    text.lines.push_back(std::move(line));
+  }
+  return text;
 }
 
 }  // namespace velmo

@@ -6,12 +6,16 @@
 // force carries over from line to line.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace velmo {
 
+class MemoryBudget;
+
 inline constexpr int kViewerTabWidth = 2;
+inline constexpr int kViewerLineLength = 255;
 
 struct ViewerCell {
   char ch = ' ';
@@ -30,5 +34,16 @@ std::uint8_t colourAfterLines(const std::vector<std::string>& lines, std::size_t
 
 // The number of columns a line takes once expanded.
 int expandedWidth(const std::string& line, bool colourCodes);
+
+// The lines of a text file as the viewer keeps them: without their CR LF or
+// LF ends, at most 255 characters each (the rest of a longer line is not
+// shown), each charged to `memory` (may be null: no limit). Reading stops
+// early when memory refuses a line, keeping what was read.
+struct ViewerText {
+  std::vector<std::string> lines;
+  int longest = 0;            // columns of the widest line once expanded
+  std::int64_t charged = 0;   // what was taken from `memory`
+};
+ViewerText readViewerLines(std::istream& in, bool colourCodes, MemoryBudget* memory);
 
 }  // namespace velmo

@@ -85,15 +85,18 @@ struct ViewerFixture {
 
 TEST(TextViewer, AMissingFileIsReportedAndGivesNoWindow) {
   for (Language language : {Language::English, Language::Russian}) {
-    ViewerFixture f;
-    f.h.language = language;
-    f.h.idleOnce();
-    f.h.key(key::kEnter);
-    EXPECT_EQ(f.open("absent.txt"), nullptr);
-    EXPECT_TRUE(f.h.program.desktop()->windows().empty());
-    ASSERT_EQ(f.boxes.size(), 1u);
-    const std::string head = language == Language::English ? "Cannot open file ~" : "Не могу открыть файл ~";
-    EXPECT_EQ(cp866ToUtf8(f.boxes[0]), "\x03" + head + (f.dir / "absent.txt").string());
+    for (const char* name : {"absent.txt", "folder"}) {
+      ViewerFixture f;
+      std::filesystem::create_directory(f.dir / "folder");
+      f.h.language = language;
+      f.h.idleOnce();
+      f.h.key(key::kEnter);
+      EXPECT_EQ(f.open(name), nullptr);
+      EXPECT_TRUE(f.h.program.desktop()->windows().empty());
+      ASSERT_EQ(f.boxes.size(), 1u);
+      const std::string head = language == Language::English ? "Cannot open file ~" : "Не могу открыть файл ~";
+      EXPECT_EQ(cp866ToUtf8(f.boxes[0]), "\x03" + head + (f.dir / name).string());
+    }
   }
 }
 
