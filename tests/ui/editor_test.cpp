@@ -150,6 +150,30 @@ TEST(Editor, DisabledEditorIgnoresKeysAndTheCursorCanBeMoved) {
   EXPECT_EQ(ed->getHelpCtx(), hcEditor);
 }
 
+TEST(Editor, OpeningFollowsTheCurrentWindow) {
+  UiHarness h;
+  TEditWindow* first = openEditorWindow(h.program, "");
+  EXPECT_EQ(first->getBounds(), h.program.desktop()->getExtent());
+  first->locate(TRect(10, 10, 300, 200));
+  TEditWindow* second = openEditorWindow(h.program, "", 7);
+  EXPECT_EQ(second->getBounds(), TRect(18, 25, 308, 215));
+  EXPECT_EQ(second->number(), 2);
+  EXPECT_EQ(second->getHelpCtx(), 7);
+  EXPECT_EQ(h.program.desktop()->currentWindow(), second);
+  test::TempDir dir;
+  std::filesystem::create_directory(dir / "A.MOD");  // a directory cannot be read as a text
+  h.idleOnce();
+  h.key(key::kEnter);
+  h.quit();
+  std::string reported;
+  h.program.onIdle = [&] {
+    if (auto* w = dynamic_cast<TWindow*>(h.program.modalView())) reported = w->title();
+  };
+  TEditWindow* bad = openEditorWindow(h.program, (dir / "A.MOD").string());
+  EXPECT_EQ(reported, "~ Error ");
+  EXPECT_FALSE(bad->editor()->loadError().empty());
+}
+
 TEST(Editor, MouseSelects) {
   UiHarness h;
   TEditWindow* w = openEditor(h, "");

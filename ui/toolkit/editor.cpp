@@ -18,6 +18,7 @@
 #include "ui/toolkit/static_text.h"
 #include "ui/toolkit/std_dialogs.h"
 #include "ui/toolkit/text_file.h"
+#include "ui/toolkit/window_layout.h"
 
 namespace velmo {
 
@@ -459,6 +460,24 @@ void TEditWindow::changeBounds(const TRect& bounds) {
 
 void TEditWindow::handleEvent(TEvent& event) {
   TWindow::handleEvent(event);
+}
+
+TEditWindow* openEditorWindow(TProgram& program, const std::string& fileName, int helpContext) {
+  TDesktop* desk = program.desktop();
+  if (!desk) return nullptr;
+  TRect bounds = desk->getExtent();
+  if (TWindow* current = desk->currentWindow()) {
+    bounds = current->getBounds();
+    bounds.move(kCascadeStep.x, kCascadeStep.y);
+  }
+  auto window = std::make_unique<TEditWindow>(bounds, fileName, desk->lowestFreeNumber());
+  window->helpCtx = helpContext;
+  window->editor()->helpCtx = helpContext;
+  TEditWindow* raw = static_cast<TEditWindow*>(program.insertWindow(std::move(window)));
+  // A file that could not be read is reported now that the window can show a box.
+  if (!raw->editor()->loadError().empty())
+    messageBox(program, std::string(1, '\x03') + raw->editor()->loadError(), mfError | mfOKButton);
+  return raw;
 }
 
 }  // namespace velmo

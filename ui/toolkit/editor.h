@@ -17,6 +17,7 @@
 
 namespace velmo {
 
+class TProgram;
 class TScrollBar;
 
 inline constexpr int kEditorRowHeight = 10;
@@ -123,5 +124,11 @@ class TEditWindow : public TWindow {
   TScrollBar* hBar_ = nullptr;
   TScrollBar* vBar_ = nullptr;
 };
+
+// Opens an editor window on a file (an empty name: an untitled text) with
+// the lowest free window number, at the current window's bounds moved by
+// the cascade step (8 pixels right, 15 down), or over the whole desktop
+// when there is no window, and with the given help context.
+TEditWindow* openEditorWindow(TProgram& program, const std::string& fileName, int helpContext = hcEditor);
 
 }  // namespace velmo

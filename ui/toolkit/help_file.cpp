@@ -107,13 +107,22 @@ std::optional<HelpFile> decodeHelpFile(std::span<const std::uint8_t> bytes, std:
 }
 
 std::optional<HelpFile> readHelpFile(const std::filesystem::path& path, std::string& error) {
+  std::error_code ec;
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  if (std::filesystem::is_directory(path, ec) || !file) {
     error = "Cannot open help file " + path.string();
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    file.setstate(std::ios::badbit);
+  }
+  if (file.bad()) {
+    error = "Cannot read help file " + path.string();
+    return std::nullopt;
+  }
   return decodeHelpFile(bytes, error);
 }
 

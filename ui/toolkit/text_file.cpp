@@ -9,12 +9,22 @@ namespace velmo {
 namespace fs = std::filesystem;
 
 bool readTextFile(const fs::path& path, TextFileContent& content, std::string& error) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    error = "Not a file: " + path.string();
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "Cannot open file " + path.string();
     return false;
   }
-  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string raw;
+  try {
+    raw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    in.setstate(std::ios::badbit);
+  }
   if (in.bad()) {
     error = "Cannot read file " + path.string();
     return false;
