@@ -202,5 +202,29 @@ TEST(EventLoop, CoveredWindowsPaintOnlyWhereTheyShow) {
   EXPECT_EQ(h.pixel(covered.x, covered.y), 14);
 }
 
+TEST(EventLoop, ScreenModeChangeAndRebuiltBarsKeepTheDesktopWorking) {
+  UiHarness h;
+  TWindow* w = h.addWindow(TRect(0, 0, 600, 440), "w");
+  ASSERT_TRUE(h.backend.setScreenMode(5));  // 1024x768, 256 colours
+  h.program.screenResized();
+  h.program.rebuildMenuAndStatus();
+  ASSERT_NE(h.program.menuBar(), nullptr);
+  EXPECT_EQ(h.program.menuBar()->size.x, 1024);
+  EXPECT_EQ(h.program.statusLine()->origin.y, 752);
+  EXPECT_EQ(h.program.subviews().size(), 3u);  // the old bars are gone
+  EXPECT_EQ(h.program.desktop()->getBounds(), TRect(0, 16, 1024, 752));
+  EXPECT_EQ(h.program.desktop()->currentWindow(), w);
+  h.program.flushScreen();
+  // The desktop's bricks: the first row of the pattern is mortar (colour 8),
+  // the second row brick (colour 12) except every eighth pixel.
+  EXPECT_EQ(h.pixel(1000, 16 + 8 * 70), 8);
+  EXPECT_EQ(h.pixel(1000, 17 + 8 * 70), 12);
+  h.key(key::kF3);  // the rebuilt menu bar binds its hot keys again
+  h.run();
+  EXPECT_EQ(h.program.commandsSeen, (std::vector<int>{test::cmOpen}));
+  ASSERT_NE(w->buffer(), nullptr);
+  EXPECT_EQ(w->buffer()->colourCount(), 256);
+}
+
 }  // namespace
 }  // namespace velmo
