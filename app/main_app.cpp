@@ -8,6 +8,7 @@
 #include "app/picture_view.h"
 #include "app/screen_modes.h"
 #include "app/status_builder.h"
+#include "app/tool_commands.h"
 #include "ui/platform/backend.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
@@ -59,6 +60,7 @@ TMainApp::TMainApp(Backend& backend, AppState& state, MemoryBudget& memory)
   shell_.updateVideoPage2();
   backend.setKeyboardHook([this](std::uint8_t byte) { shell_.keyboardPortByte(byte); });
   shell_.installKeyboardHook();
+  InstallToolCommands(*this);
 }
 
 TMainApp::~TMainApp() { backend().setKeyboardHook({}); }

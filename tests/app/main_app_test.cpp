@@ -351,11 +351,28 @@ TEST_F(MainAppTest, CommandsOfMissingPartsSayTheyAreNotAvailable) {
   english.language = Language::English;
   AppHarness h(english);
   h.app().setCommandHandler(cmLoadModel, nullptr);
-  h.script("key Enter\nkey Enter\nkey Alt+M\nkey f\nkey Enter\nwait idle\n");
+  h.script("key Enter\nkey Enter\nkey Ctrl+P\nkey Enter\nwait idle\n");
   h.run();
   ASSERT_EQ(h.messages().size(), 2u);
   EXPECT_EQ(h.messages()[0], "\x03Not available yet:\r\x03Load Model");
-  EXPECT_EQ(h.messages()[1], "\x03Not available yet:\r\x03" "Frequency analysis");
+  EXPECT_EQ(h.messages()[1], "\x03Not available yet:\r\x03Print");
+}
+
+TEST_F(MainAppTest, CalculatorAndFrequencyAnalysisOpenFromTheModelMenu) {
+  AppState english;
+  english.language = Language::English;
+  AppHarness h(english);
+  h.app().setCommandHandler(cmLoadModel, [](TEvent&) { return true; });
+  // Title dialog; the calculator evaluates 2*3 and is cancelled; the
+  // frequency dialog is confirmed with its initial values (W = 1).
+  h.script(
+      "key Enter\n"
+      "key Ctrl+F4\nwait idle\ntype 2*3\nkey Enter\nwait idle\nkey Esc\nwait idle\n"
+      "key Alt+M\nkey f\nwait idle\nkey Enter\nwait idle\n");
+  h.run();
+  EXPECT_TRUE(h.messages().empty());
+  ASSERT_EQ(h.app().desktop()->windows().size(), 1u);
+  EXPECT_EQ(h.app().desktop()->windows().front()->title(), "$.$$$");
 }
 
 TEST_F(MainAppTest, SecondVideoPageShowsThePreviousPictureUntilAKey) {
