@@ -60,6 +60,21 @@ TEST(EventLoop, DisabledCommandsNeverReachAHandler) {
   EXPECT_FALSE(h.backend.queueEmpty());
 }
 
+TEST(EventLoop, LongWorkHandlesWaitingEventsWithoutBlocking) {
+  UiHarness h;
+  h.program.disableCommand(test::cmOpen);
+  h.key(key::kF3);  // the menu's hot key of a disabled command: does nothing
+  h.key(key::kF9);  // a command through the status line's binding
+  TEvent first = h.program.handleNextEvent();
+  EXPECT_EQ(first.what, evKeyDown);
+  TEvent second = h.program.handleNextEvent();
+  EXPECT_EQ(second.what, evCommand);
+  EXPECT_EQ(second.message.command, test::cmRunModel);
+  EXPECT_EQ(h.program.handleNextEvent().what, evNothing);  // nothing waits: returns at once
+  EXPECT_EQ(h.program.commandsSeen, (std::vector<int>{test::cmRunModel}));
+  EXPECT_GT(h.backend.presentCount(), 0);
+}
+
 TEST(EventLoop, CommandSetChangeIsAnnouncedOnceAtIdle) {
   UiHarness h;
   h.program.disableCommand(cmSave);

@@ -159,30 +159,20 @@ bool TProgram::convert(const Event& raw, TEvent& event) {
   return false;
 }
 
-void TProgram::getEvent(TEvent& event) {
-  disposed_.clear();
+bool TProgram::takeWaitingEvent(TEvent& event) {
   event = TEvent{};
   if (!pending_.empty()) {
     event = pending_.front();
     pending_.pop_front();
-  } else {
-    while (true) {
-      Event raw;
-      if (backend_.pollEvent(raw)) {
-        if (convert(raw, event)) break;
-        continue;
-      }
-      if (inputEnded_) return;
-      idle();
-      if (!pending_.empty()) {
-        event = pending_.front();
-        pending_.pop_front();
-        break;
-      }
-      flushScreen();
-      backend_.waitEvent(5);
-    }
+    return true;
   }
+  Event raw;
+  while (backend_.pollEvent(raw))
+    if (convert(raw, event)) return true;
+  return false;
+}
+
+void TProgram::filterEvent(TEvent& event) {
   // A disabled command never reaches a handler.
   if (event.what == evCommand && !commands_.has(event.message.command)) {
     event = TEvent{};
@@ -192,6 +182,30 @@ void TProgram::getEvent(TEvent& event) {
                       (event.what == evMouseDown && statusLine_->containsMouse(event)))) {
     statusLine_->handleEvent(event);
   }
+}
+
+void TProgram::getEvent(TEvent& event) {
+  disposed_.clear();
+  while (!takeWaitingEvent(event)) {
+    if (inputEnded_) return;
+    idle();
+    if (!pending_.empty()) continue;
+    flushScreen();
+    backend_.waitEvent(5);
+  }
+  filterEvent(event);
+}
+
+TEvent TProgram::handleNextEvent() {
+  flushScreen();
+  TEvent event;
+  if (!takeWaitingEvent(event)) return TEvent{};
+  filterEvent(event);
+  const TEvent taken = event;
+  TView* top = modalView();
+  if (!top) top = this;
+  if (event.what != evNothing) top->handleEvent(event);
+  return taken;
 }
 
 void TProgram::handleEvent(TEvent& event) {

@@ -76,6 +76,12 @@ class TProgram : public TGroup {
   virtual void idle();
   // Runs the event loop until cmQuit ends it and every view agrees.
   int run();
+  // For long work inside a command (a model run): paints the screen, then
+  // takes one event that is already waiting, without idling or waiting,
+  // and hands it to the running modal view. Returns the event as it was
+  // taken (after key bindings turned keys into commands), evNothing when
+  // none was waiting.
+  TEvent handleNextEvent();
   // With this set, the end of the backend's input (its Quit event) ends
   // every modal loop (dialogs as Cancel) and then the program, so that a
   // script that runs out never hangs. Without it Quit is just cmQuit.
@@ -126,6 +132,8 @@ class TProgram : public TGroup {
 
  private:
   bool convert(const Event& raw, TEvent& event);
+  bool takeWaitingEvent(TEvent& event);
+  void filterEvent(TEvent& event);
 
   Backend& backend_;
   const Language& language_;
