@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "model/core/cp866.h"
 #include "model/evaluator.h"
@@ -48,11 +49,7 @@ void StatementCompiler::outputStatement() {
   }
   const int k = c_.OutputCount + 1;
   const int level = root_.CurrentLevel;
-  auto descriptor = NewOutputDescriptor(c_);
-  if (!descriptor) {
-    fail(c_.LastMessage);
-    return;
-  }
+  auto descriptor = std::make_unique<OutputDescriptor>();
   c_.StopOut[k] = c_.LoopTo[level];
   c_.StartOut[k] = c_.LoopFrom[level];
   c_.StepOut[k] = (static_cast<long double>(c_.StopOut[k]) - c_.StartOut[k]) / 300;
@@ -109,6 +106,11 @@ void StatementCompiler::outputStatement() {
   }
   descriptor->nCurves = static_cast<std::int16_t>(curves);
   descriptor->level = static_cast<std::int16_t>(level);
+  if (!StoreOutputDescriptor(c_, k, std::move(descriptor))) {
+    fail(c_.LastMessage);
+    return;
+  }
+  const OutputDescriptor& output = *c_.OutputDescriptors[static_cast<std::size_t>(k)];
 
   GraphTarget* window = nullptr;
   if (c_.host != nullptr) {
@@ -118,10 +120,9 @@ void StatementCompiler::outputStatement() {
   c_.GraphWindows[k] = window;
   if (window != nullptr) {
     for (int i = 0; i < curves; ++i) {
-      window->setCurveScale(i + 1, static_cast<float>(descriptor->scale[static_cast<std::size_t>(i)]));
+      window->setCurveScale(i + 1, static_cast<float>(output.scale[static_cast<std::size_t>(i)]));
     }
   }
-  c_.OutputDescriptors[k] = std::move(descriptor);
   c_.OutputCount = k;
 }
 

@@ -76,7 +76,9 @@ void StatementCompiler::run(std::string text, long startPos) {
   afterNext_ = false;
   c_.LastMessage.clear();
   c_.ListingCount = 0;
-  if (root_.listing) {
+  // A pass over a loop body during the run writes no listing: it would
+  // replace the listing of the whole text with a fragment of it.
+  if (root_.listing && !c_.RunActive) {
     const auto path = GeneratedFileName(root_.fileName, "PRN", c_.TempDir);
     if (root_.listingFile.open(path)) {
       root_.listingFile.write(ru(msg::kListingHeader));

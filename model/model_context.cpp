@@ -150,12 +150,18 @@ ElementRecord* LastElement(const ModelRoot& root) {
   return element;
 }
 
-std::unique_ptr<OutputDescriptor> NewOutputDescriptor(ModelContext& context) {
+bool StoreOutputDescriptor(ModelContext& context, int k, std::unique_ptr<OutputDescriptor> output) {
+  auto& slot = context.OutputDescriptors[static_cast<std::size_t>(k)];
+  if (slot) {
+    slot.reset();
+    refund(context, kOutputDescriptorBytes);
+  }
   if (!charge(context, kOutputDescriptorBytes)) {
     outOfMemory(context);
-    return nullptr;
+    return false;
   }
-  return std::make_unique<OutputDescriptor>();
+  slot = std::move(output);
+  return true;
 }
 
 }  // namespace velmo

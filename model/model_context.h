@@ -123,8 +123,9 @@ ElementRecord* FindElement(const ModelContext& context, std::string_view name);
 // The last element of the chain (null when it is empty).
 ElementRecord* LastElement(const ModelRoot& root);
 
-// A zero-filled output descriptor, charged to the budget; null when there is
-// no room (message and status as above).
-std::unique_ptr<OutputDescriptor> NewOutputDescriptor(ModelContext& context);
+// Makes `output` OutputDescriptors[k], charged to the budget (a descriptor
+// already there is released). False when there is no room (message and
+// status as above; the descriptor is dropped).
+bool StoreOutputDescriptor(ModelContext& context, int k, std::unique_ptr<OutputDescriptor> output);
 
 }  // namespace velmo

@@ -82,6 +82,11 @@ TEST(CompileFixtures, ListingEchoesTheTextWithComputedConstants) {
   EXPECT_EQ(context.ListingCount, 2);  // k and r were computed from other elements
   EXPECT_EQ(test::readFileBytes(temp / "CONSTS.PRN"),
             test::readFileBytes(test::fixturePath("model/listing/CONSTS.PRN")));
+  // A loop pass during the run leaves the listing as it is.
+  context.RunActive = true;
+  ASSERT_TRUE(CompileLoopBody(context, context.root->LoopElements[1]));
+  EXPECT_EQ(test::readFileBytes(temp / "CONSTS.PRN"),
+            test::readFileBytes(test::fixturePath("model/listing/CONSTS.PRN")));
 }
 
 TEST(CompileFixtures, ListingShowsTheErrorUnderItsLine) {
