@@ -10,20 +10,12 @@
 namespace velmo {
 
 namespace {
-constexpr char kLineBreak[] = "\r\n";
 constexpr char kNewLine = 13;        // starts a new line in a message box
 constexpr char kCentreLine = 3;      // centres the line that follows
 }  // namespace
 
 bool StatementCompiler::forStatement(int& nParam) {
-  if (root_.listingFile.isOpen()) {
-    // The listing covers only the constants before the first loop.
-    reader_.flushEcho();
-    root_.listingFile.write(kLineBreak);
-    root_.listingFile.write(ru(msg::kListingEnd));
-    root_.listingFile.write(kLineBreak);
-    root_.listingFile.close();
-  }
+  closeListing();  // the listing covers only the constants before the first loop
   if (!c_.RunActive && root_.CurrentLevel < root_.InnermostLevel) {
     fail(msg::kTwoLoopsOneLevel);
     return false;

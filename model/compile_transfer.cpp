@@ -93,18 +93,7 @@ bool StatementCompiler::monomial(int offset, int& degree) {
     }
     if (failed()) return false;
     reader_.skip();  // ')'
-    if (text.size() > kMaxExpressionLength) {
-      fail(msg::kTextTooLong);
-      return false;
-    }
-    const Evaluation result = Evaluate(c_, text, nullptr, root_.CurrentLevel, false);
-    if (!result.ok()) {
-      if (c_.LastMessage.empty()) c_.setMessage(ru(msg::kExpressionError));
-      c_.ErrorColumn = static_cast<std::int16_t>(column + result.errorPos - 1);
-      c_.scope->CompileError = true;
-      return false;
-    }
-    coefficient = result.value;
+    if (!evaluateParameter(text, column, coefficient)) return false;
   } else if (reader_.atEnd() || (c != 'p' && c != 'P')) {
     fail(msg::kSyntaxError);
     return false;

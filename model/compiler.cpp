@@ -115,13 +115,7 @@ void StatementCompiler::run(std::string text, long startPos) {
   }
   if (failed()) root_.ModelStatus = kModelFailed;
 
-  if (root_.listingFile.isOpen()) {
-    reader_.flushEcho();
-    root_.listingFile.write(kLineBreak);
-    root_.listingFile.write(ru(msg::kListingEnd));
-    root_.listingFile.write(kLineBreak);
-    root_.listingFile.close();
-  }
+  closeListing();
   reader_.startString("");
 }
 
@@ -204,6 +198,33 @@ bool StatementCompiler::storeParameter(int slot, long double value) {
   return true;
 }
 
+// A parameter is evaluated once, at the level of its statement; an error
+// puts the column on the failing character (no listing line is written).
+bool StatementCompiler::evaluateParameter(const std::string& text, int column, long double& value) {
+  if (text.size() > kMaxExpressionLength) {
+    fail(msg::kTextTooLong);
+    return false;
+  }
+  const Evaluation result = Evaluate(c_, text, nullptr, root_.CurrentLevel, false);
+  if (!result.ok()) {
+    if (c_.LastMessage.empty()) c_.setMessage(ru(msg::kExpressionError));
+    c_.ErrorColumn = static_cast<std::int16_t>(column + result.errorPos - 1);
+    c_.scope->CompileError = true;
+    return false;
+  }
+  value = result.value;
+  return true;
+}
+
+void StatementCompiler::closeListing() {
+  if (!root_.listingFile.isOpen()) return;
+  reader_.flushEcho();
+  root_.listingFile.write(kLineBreak);
+  root_.listingFile.write(ru(msg::kListingEnd));
+  root_.listingFile.write(kLineBreak);
+  root_.listingFile.close();
+}
+
 // Reads "expr, expr, ... closing" into the parameter area from firstSlot.
 bool StatementCompiler::readParameters(char closing, int firstSlot, int& count) {
   count = 0;
@@ -230,18 +251,9 @@ bool StatementCompiler::readParameters(char closing, int firstSlot, int& count) 
       reader_.skip();
     }
     if (failed()) return false;
-    if (text.size() > kMaxExpressionLength) {
-      fail(msg::kTextTooLong);
-      return false;
-    }
-    const Evaluation result = Evaluate(c_, text, nullptr, root_.CurrentLevel, false);
-    if (!result.ok()) {
-      if (c_.LastMessage.empty()) c_.setMessage(ru(msg::kExpressionError));
-      c_.ErrorColumn = static_cast<std::int16_t>(column + result.errorPos - 1);
-      c_.scope->CompileError = true;
-      return false;
-    }
-    if (!storeParameter(firstSlot + count, result.value)) return false;
+    long double value = 0;
+    if (!evaluateParameter(text, column, value)) return false;
+    if (!storeParameter(firstSlot + count, value)) return false;
     ++count;
   } while (reader_.expect(closing) && !failed());
   return !failed();

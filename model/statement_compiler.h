@@ -35,6 +35,8 @@ class StatementCompiler {
   void formulaStatement();
   void elementStatement();
   bool readParameters(char closing, int firstSlot, int& count);
+  bool evaluateParameter(const std::string& text, int column, long double& value);
+  void closeListing();
   bool storeParameter(int slot, long double value);
   bool prepareFormula(int level, bool report, long double& value, std::string& text);
   bool readInputs(const ElementKind& kind, int parameters);
