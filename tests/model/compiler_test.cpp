@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 #include "tests/model/fake_host.h"
 #include "tests/model/model_test_support.h"
@@ -210,6 +211,50 @@ a kind 2 state[0] params[8] inputs(t)
             &context.root->LoopElements[2]->state()[0]);
 }
 
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+class TwoAxisGrid : public ResearchGrid {
+ public:
+  // Level 1 is an axis (no factor); level 2 has three grid values.
+  int familyFactor(int level) const override { return level == 2 ? 3 : 0; }
+};
+
+TEST(Compiler, InAResearchTheFamilyCountsGridValuesOfNonAxisLevels) {
+  test::FakeHost host;
+  ModelContext context(nullptr, &host);
+  TwoAxisGrid grid;
+  context.ResearchView = &grid;
+  context.ResearchPass = 1;
+  test::compileText(context, "a FOR (1, 8, 1);\nb FOR (1, 10, 1);\nt FOR (0, 1, 0.1);\nOUTPUT t, t;");
+  ASSERT_EQ(context.modelStatus(), kModelCompiled) << test::utf8(context.LastMessage);
+  EXPECT_EQ(context.OutputDescriptors[1]->nCurves, 6);  // 2 signals x 3, level 1 left out
+}
+
+TEST(Compiler, TwoModelsCompileOnTwoThreadsAtOnce) {
+  const std::string source =
+      "g = 2;\nk FOR [1, 2, 4];\nkk = k * g;\nt FOR (0, 1, 0.01);\n"
+      "a U (kk) (t);\nb INT (1, 0, 1) (a -b) (0.5);\nw L (1/1+0.5p) (b);\nOUTPUT a, w:1;\nnext; next;";
+  std::string dumps[2];
+  auto work = [&](int i) {
+    for (int round = 0; round < 200; ++round) {
+      ModelContext context;
+      test::compileText(context, source);
+      if (!ResolveInputs(context, context.root->elements)) return;
+      dumps[i] = dump(*context.root);
+    }
+  };
+  std::thread first(work, 0);
+  std::thread second(work, 1);
+  first.join();
+  second.join();
+  EXPECT_FALSE(dumps[0].empty());
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
 
 }  // namespace
 }  // namespace velmo
