@@ -88,14 +88,30 @@ TEST(Editor, FindAndReplaceThroughTheirDialogs) {
 
   UiHarness f;
   TEditWindow* e = openEditor(f, "");
-  e->editor()->buffer().setText("alpha\nbeta\ngamma");
-  f.program.putEvent(TEvent::command(cmFind));
-  f.type("GAM");
+  e->editor()->buffer().setText("alpha\nbeta\ngamma a");
+  f.key(key::ctrlLetter('Q'));
+  f.key(key::ctrlLetter('F'));  // Ctrl+Q F
+  f.type("A");
   f.key(key::kEnter);
-  f.program.putEvent(TEvent::command(cmFind));
+  f.key(key::ctrlLetter('L'));  // again: the next one
   f.run();
-  EXPECT_EQ(e->editor()->buffer().selectedText(), "gam");
-  EXPECT_EQ(e->editor()->buffer().cursorLine(), 2);
+  EXPECT_EQ(e->editor()->buffer().selectedText(), "a");
+  EXPECT_EQ(e->editor()->buffer().selectionStart(), 4u);  // "alph|a"
+  UiHarness n;
+  TEditWindow* m = openEditor(n, "");
+  m->editor()->buffer().setText("alpha");
+  std::string told;
+  n.program.onIdle = [&] {
+    if (auto* w = dynamic_cast<TWindow*>(n.program.modalView())) told = w->title();
+  };
+  n.key(key::ctrlLetter('F'));
+  n.type("zeta");
+  n.key(key::kEnter);
+  n.idleOnce();
+  n.key(key::kEnter);  // the box that says it was not found
+  n.run();
+  EXPECT_EQ(told, " Information");
+  EXPECT_FALSE(m->editor()->buffer().hasSelection());
 }
 
 TEST(Editor, ClosingAModifiedTextAsksFirst) {

@@ -234,6 +234,27 @@ int TEditor::replace() {
 bool TEditor::keyEvent(const TEvent& event) {
   const std::uint16_t code = event.keyDown.keyCode;
   const bool shifted = (event.keyDown.shiftState & shift::kShift) != 0;
+  // Ctrl+Q F finds and Ctrl+Q A replaces, Ctrl+L searches again (as in the
+  // classic editors); Ctrl+F finds as well.
+  if (quickPrefix_) {
+    quickPrefix_ = false;
+    const auto letter = static_cast<unsigned char>(event.keyDown.charCode | 0x40) & 0xDF;
+    if (letter == 'F') find();
+    if (letter == 'A') replace();
+    return true;
+  }
+  if (code == key::ctrlLetter('Q')) {
+    quickPrefix_ = true;
+    return true;
+  }
+  if (code == key::ctrlLetter('L')) {
+    searchAgain();
+    return true;
+  }
+  if (code == key::ctrlLetter('F')) {
+    find();
+    return true;
+  }
   switch (code) {
     case key::kLeft: buffer_.moveLeft(shifted); break;
     case key::kRight: buffer_.moveRight(shifted); break;

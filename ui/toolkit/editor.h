@@ -1,8 +1,8 @@
 #pragma once
 // The text editor: an EditBuffer on the screen with cursor keys, selection
 // by Shift+keys and by mouse, typing, clipboard (Shift+Del cut, Ctrl+Ins
-// copy, Shift+Ins paste, Ctrl+Del clear), undo (Alt+Backspace), find and
-// replace. Disabling the view (sfDisabled) stops all editing; the cursor
+// copy, Shift+Ins paste, Ctrl+Del clear), undo (Alt+Backspace), find
+// (Ctrl+F or Ctrl+Q F), replace (Ctrl+Q A) and search again (Ctrl+L). Disabling the view (sfDisabled) stops all editing; the cursor
 // can be hidden and moved to a line and column from outside.
 //
 // TFileEditor adds a file: loading, saving with a .BAK copy of the previous
@@ -77,6 +77,7 @@ class TEditor : public TView {
   TScrollBar* vBar_;
   int top_ = 0;
   int left_ = 0;
+  bool quickPrefix_ = false;  // Ctrl+Q was pressed: the next key completes it
 };
 
 class TFileEditor : public TEditor {
