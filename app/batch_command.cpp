@@ -95,8 +95,9 @@ std::string plainMessage(const std::string& message) {
   return cp866ToUtf8(text);
 }
 
-void reportError(const std::string& modelFile, const RunReport& report) {
-  std::fprintf(stderr, "%s:%d:%d: %s\n", modelFile.c_str(), report.errorLine + 1,
+// `file` is the model, or the protocol file the error was found in.
+void reportError(const std::string& file, const RunReport& report) {
+  std::fprintf(stderr, "%s:%d:%d: %s\n", file.c_str(), report.errorLine + 1,
                std::max(report.errorColumn, 1), plainMessage(report.message).c_str());
 }
 
@@ -167,7 +168,10 @@ int runBatchCommand(int argc, char** argv) {
   const RunReport report = runner.run(options.modelFile, options.tempDir, services);
   progress.finish();
   if (!report.listingPath.empty()) std::printf("listing: %s\n", report.listingPath.c_str());
-  if (!report.ok()) reportError(options.modelFile, report);
+  if (!report.ok()) {
+    const bool inProtocol = report.stage == RunReport::Stage::Compile && !host.errorFile().empty();
+    reportError(inProtocol ? host.errorFile() : options.modelFile, report);
+  }
   const bool written = writeGraphs(host, options);
   if (!report.ok()) return 1;
   return written ? 0 : 1;

@@ -4,6 +4,7 @@
 // answered "must not be used", as a user who is not there would.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "graphs/graph_view.h"
@@ -20,6 +21,10 @@ class BatchGraphHost : public ModelHost {
   GraphTarget* PrepareGraphWindow(int n, int curveCount, OrderMode mode,
                                   const std::string& modelFileName) override;
   bool AskSignalLevel(const std::string& title, bool& levelOverride) override;
+  void ShowProtocolFile(const std::string& fileName) override { errorFile_ = fileName; }
+
+  // The protocol file a compile error lies in; empty when it lies in the model.
+  const std::string& errorFile() const { return errorFile_; }
 
   // The views in graph order (n from 0); a rerun replaces each in place.
   const std::vector<std::unique_ptr<TGraphView>>& views() const { return views_; }
@@ -27,6 +32,7 @@ class BatchGraphHost : public ModelHost {
  private:
   MemoryBudget& budget_;
   std::vector<std::unique_ptr<TGraphView>> views_;
+  std::string errorFile_;
 };
 
 }  // namespace velmo

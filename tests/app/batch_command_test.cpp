@@ -112,6 +112,17 @@ TEST(BatchCommandTest, ModelEndingInNextAndALineBreakRuns) {
   }
 }
 
+TEST(BatchCommandTest, ProtocolErrorsNameTheProtocolFile) {
+  test::TempDir dir;
+  const std::string protocol = writeModel(dir, "P.PRO", "a = 1;\nb = ;\n");
+  const std::string model = writeModel(dir, "M.MOD",
+                                       "MTree p P.PRO;\n"
+                                       "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n");
+  const Outcome r = runBatch({model});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.rfind(protocol + ":2:", 0), 0u) << r.err;
+}
+
 TEST(BatchCommandTest, RunErrorStillWritesWhatWasRecorded) {
   test::TempDir dir;
   // The logarithm's argument leaves the positive numbers near t = 1 (the
