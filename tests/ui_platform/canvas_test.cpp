@@ -69,9 +69,38 @@ TEST(Canvas, StateIsSavedAndRestored) {
   EXPECT_EQ(c.viewport(), (Viewport{10, 10, 50, 50, false}));
   EXPECT_EQ(c.position(), (Point{7, 8}));
   EXPECT_EQ(c.state().fillStyle, FillStyle::Hatch);
-  // A viewport beyond the canvas is limited to it.
-  c.setViewport(-5, 90, 200, 300);
-  EXPECT_EQ(c.viewport(), (Viewport{0, 90, 99, 99, true}));
+}
+
+// A view partly off the canvas keeps its origin; only what falls on the
+// canvas is drawn.
+TEST(Canvas, ViewportPartlyOffTheCanvasKeepsItsOrigin) {
+  Canvas c(6, 4);
+  c.setViewport(-3, -1, 3, 8);
+  EXPECT_EQ(c.viewport(), (Viewport{-3, -1, 3, 8, true}));
+  c.setFillStyle(FillStyle::Solid, 6);
+  c.bar(0, 0, 100, 100);  // canvas from -3, -1
+  c.setColour(2);
+  c.line(3, 1, 3, 1);  // canvas 0, 0
+  EXPECT_EQ(test::picture(c, 0, 0, 5, 3),
+            "2666..\n"
+            "6666..\n"
+            "6666..\n"
+            "6666..\n");
+  EXPECT_EQ(c.getPixel(4, 2), 6);
+  c.setBackgroundColour(1);
+  c.clearViewport();
+  EXPECT_EQ(test::picture(c, 0, 0, 5, 0), "1111..\n");
+  // Wholly off the canvas: nothing is drawn anywhere.
+  c.setViewport(10, 10, 20, 20);
+  c.bar(0, 0, 5, 5);
+  c.outTextXY(0, 0, "A");
+  c.clearViewport();
+  c.setViewport(0, 0, 5, 3);
+  EXPECT_EQ(test::picture(c, 0, 0, 5, 3),
+            "1111..\n"
+            "1111..\n"
+            "1111..\n"
+            "1111..\n");
 }
 
 TEST(Canvas, CopyFromClipsAtBothEnds) {

@@ -34,10 +34,6 @@ void Canvas::setState(const DrawState& state) {
 void Canvas::setViewport(int left, int top, int right, int bottom, bool clip) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  left = std::clamp(left, 0, width_ - 1);
-  right = std::clamp(right, 0, width_ - 1);
-  top = std::clamp(top, 0, height_ - 1);
-  bottom = std::clamp(bottom, 0, height_ - 1);
   state_.viewport = {left, top, right, bottom, clip};
   state_.position = {0, 0};
 }
@@ -72,9 +68,12 @@ void Canvas::setTextJustify(TextHorizontal horizontal, TextVertical vertical) {
 }
 
 Canvas::Clip Canvas::clipRect() const {
+  // The part of the viewport on the canvas; empty (left > right or
+  // top > bottom) when the viewport lies outside it.
   const Viewport& v = state_.viewport;
-  if (v.clip) return {v.left, v.top, v.right, v.bottom};
-  return {0, 0, width_ - 1, height_ - 1};
+  if (!v.clip) return {0, 0, width_ - 1, height_ - 1};
+  return {std::max(v.left, 0), std::max(v.top, 0), std::min(v.right, width_ - 1),
+          std::min(v.bottom, height_ - 1)};
 }
 
 void Canvas::plot(int x, int y, std::uint8_t colour, WriteMode mode, const Clip& clip) {
@@ -92,9 +91,10 @@ void Canvas::clear() {
 
 void Canvas::clearViewport() {
   const Viewport& v = state_.viewport;
-  for (int y = v.top; y <= v.bottom; ++y) {
-    std::memset(row(y) + v.left, state_.backgroundColour,
-                static_cast<std::size_t>(v.right - v.left + 1));
+  const int left = std::max(v.left, 0);
+  const int right = std::min(v.right, width_ - 1);
+  for (int y = std::max(v.top, 0); y <= std::min(v.bottom, height_ - 1) && left <= right; ++y) {
+    std::memset(row(y) + left, state_.backgroundColour, static_cast<std::size_t>(right - left + 1));
   }
   state_.position = {0, 0};
 }

@@ -28,7 +28,9 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
-// Inclusive corners in canvas coordinates.
+// Inclusive corners in canvas coordinates. The corners may lie off the
+// canvas (a view partly scrolled out): the origin stays where it is and
+// drawing is clipped to the part on the canvas.
 struct Viewport {
   int left = 0;
   int top = 0;
@@ -77,12 +79,12 @@ class Canvas {
 
   // --- state ---------------------------------------------------------------
   const DrawState& state() const { return state_; }
-  // Restores a state taken with state(); the viewport is limited to the canvas.
+  // Restores a state taken with state().
   void setState(const DrawState& state);
   // Resets every setting to the defaults of a new canvas.
   void resetState();
 
-  // Sets the viewport (canvas coordinates, inclusive, limited to the canvas)
+  // Sets the viewport (canvas coordinates, inclusive corners in any order)
   // and moves the current position to its origin.
   void setViewport(int left, int top, int right, int bottom, bool clip = true);
   void resetViewport();  // the whole canvas, clipping on
@@ -105,7 +107,8 @@ class Canvas {
   // --- drawing -------------------------------------------------------------
   // Fills the whole canvas with the background colour; the viewport stays.
   void clear();
-  // Fills the viewport with the background colour; the position goes to 0, 0.
+  // Fills the viewport (its part on the canvas) with the background colour;
+  // the position goes to 0, 0.
   void clearViewport();
 
   void putPixel(int x, int y, std::uint8_t colour);
