@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/printer_settings.h"
+#include "engine/random_source.h"
 #include "model/core/text_pair.h"
 
 namespace velmo {
@@ -24,6 +25,9 @@ struct AppState {
 
   bool loadResearchResults = false;
   bool runActive = false;
+  // RND of every interactive run: seeded once when the program starts, so
+  // later runs continue the sequence.
+  RandomSource random = RandomSource(RandomSource::kStartSeed);
 
   Language language = Language::Russian;
   std::int16_t screenModeIndex = 1;

@@ -5,6 +5,7 @@
 #include "app/environment.h"
 #include "app/main_app.h"
 #include "app/memory_report.h"
+#include "app/model_commands.h"
 #include "ui/platform/backend.h"
 #ifdef VELMO_HAVE_SDL
 #include "ui/platform/sdl_backend.h"
@@ -18,6 +19,7 @@ int runProgram(Backend& backend, const StartPlan& plan, MemoryBudget& memory,
   state.startMemory = memory.freeBytes();
   {
     TMainApp app(backend, state, memory);
+    ModelCommands modelCommands(app);
     if (setUp) setUp(app);
     app.start(plan.configInvalid, plan.filesToOpen);
     app.run();

@@ -8,6 +8,7 @@
 #include "app/calc_command.h"
 #include "app/freq_command.h"
 #include "app/interactive.h"
+#include "app/script_mode.h"
 #include "app/version.h"
 
 namespace {
@@ -29,6 +30,7 @@ constexpr Mode kModes[] = {
     {"--freq",
      "velmo --freq --num \"b0,b1,...\" --den \"a0,a1,...\" [--from W0] [--to W1] [--kind 0|1|2] --out FILE",
      velmo::runFreqCommand},
+    {"--headless", "velmo --headless --script FILE [-Tdir] [-Fdir] [FILE ...]", velmo::runScriptMode},
 };
 
 int runVersion(int, char**) {

@@ -1,0 +1,107 @@
+#include "app/run_command.h"
+
+#include "app/command_sets.h"
+#include "app/load_files.h"
+#include "app/main_app.h"
+#include "calc/formula_calculator_dialog.h"
+#include "ui/toolkit/desktop.h"
+#include "ui/toolkit/editor.h"
+
+namespace velmo {
+
+RunCommand::RunCommand(TMainApp& app)
+    : app_(app), host_(app), runner_(app.memory(), host_), events_(app) {}
+
+RunCommand::~RunCommand() = default;
+
+bool RunCommand::mayRun(TEditWindow& editor) {
+  // Asking every window may show save questions; the answer "No" keeps the
+  // text modified, and an unsaved model is not run.
+  return app_.valid(cmClose) && !editor.editor()->modified();
+}
+
+void RunCommand::execute(const TEvent& event) {
+  TDesktop* desktop = app_.desktop();
+  auto* editor = desktop ? dynamic_cast<TEditWindow*>(desktop->currentWindow()) : nullptr;
+  if (!editor || busy_ || !mayRun(*editor)) return;
+  busy_ = true;
+  runEditor_ = editor;
+
+  TCommandSet outsideRunSet;
+  outsideRunSet.disable(runCommandSet());
+  app_.disableCommands(outsideRunSet);
+
+  AppState& state = app_.state();
+  // A run that Load Model posted keeps what it decided about the results.
+  if (event.message.infoPtr == nullptr) {
+    state.loadResearchResults =
+        LookForResearchResults(app_, editor->title()) == ResearchResults::Load;
+  }
+
+  CalculatorForFailedFormula calculator(app_, runner_.context());
+  RunServices services;
+  services.random = &state.random;
+  services.events = &events_;
+  services.calculator = &calculator;
+  services.protocols = &protocols_;
+  const RunReport report = runner_.run(editor->title(), state.tempDir, services, this);
+
+  // The run's editor may have lost its place; the desktop still has it.
+  for (TWindow* window : desktop->windows()) {
+    if (dynamic_cast<TEditWindow*>(window)) window->show();
+  }
+  if (savedCursorValid_) app_.backend().setMouseCursor(savedCursor_);
+  savedCursorValid_ = false;
+  endOfRun(*editor);
+  const bool stoppedWithMessage =
+      report.stage == RunReport::Stage::Stopped && !runner_.context().LastMessage.empty();
+  if (!report.ok() || stoppedWithMessage) reportError(*editor);
+  runEditor_ = nullptr;
+  busy_ = false;
+}
+
+void RunCommand::showListing(const std::string& listingPath) {
+  TDesktop* desktop = app_.desktop();
+  if (!desktop) return;
+  for (TWindow* window : desktop->windows()) {
+    auto* shown = dynamic_cast<TEditWindow*>(window);
+    if (shown && shown != runEditor_ && shown->editor()->fileName() == listingPath) shown->close();
+  }
+  app_.openEditorWindow(listingPath);
+  if (runner_.context().modelStatus() == kModelFailed) message(&app_, evCommand, cmPrev, nullptr);
+}
+
+void RunCommand::runStarting() {
+  savedCursor_ = app_.backend().mouseCursor();
+  savedCursorValid_ = true;
+  app_.backend().setMouseCursor(CursorShape::Busy);
+  TileWindows(app_);
+  if (runEditor_) {
+    runEditor_->setCloseBox(false);
+    runEditor_->editor()->setEnabled(false);
+  }
+  app_.state().runActive = true;
+}
+
+void RunCommand::endOfRun(TEditWindow& editor) {
+  editor.setCloseBox(true);
+  editor.editor()->setEnabled(true);
+  editor.editor()->showCursor();
+  app_.state().runActive = false;
+  app_.enableCommands(idleCommandSet());
+  app_.redrawAll();
+}
+
+void RunCommand::reportError(TEditWindow& runEditor) {
+  ModelContext& model = runner_.context();
+  const std::string text = "\x03" + model.LastMessage;
+  model.LastMessage.clear();
+  TDesktop* desktop = app_.desktop();
+  auto* shown = desktop ? dynamic_cast<TEditWindow*>(desktop->currentWindow()) : nullptr;
+  if (!shown) shown = &runEditor;
+  shown->select();
+  shown->editor()->moveCursorTo(model.ErrorLine, std::max(model.ErrorColumn - 1, 0));
+  app_.messageBox(text, mfError, mfOKButton);
+}
+
+}  // namespace velmo

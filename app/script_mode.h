@@ -1,0 +1,14 @@
+#pragma once
+// velmo --headless --script FILE [options and files as for the program]:
+// the interactive program without a window, on the events of a script,
+// which can save pictures of the screen on the way. The program ends when
+// the script has run out.
+
+namespace velmo {
+
+// 0 when the session ended and every picture was written; 1 when a picture
+// could not be written; 2 for a bad command line or a script that does not
+// load.
+int runScriptMode(int argc, char** argv);
+
+}  // namespace velmo

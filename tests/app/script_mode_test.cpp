@@ -1,0 +1,82 @@
+// A whole session as `velmo --headless --script` runs it: load a model,
+// run it, stop it, save its graph, take a picture and quit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/script_mode.h"
+#include "graphs/graph_file.h"
+#include "model/core/memory_budget.h"
+#include "tests/support/test_support.h"
+
+namespace velmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = fs::current_path();
+    fs::current_path(dir_.path());
+  }
+  void TearDown() override { fs::current_path(saved_); }
+
+  int run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "velmo");
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    return runScriptMode(static_cast<int>(argv.size()), argv.data());
+  }
+
+  test::TempDir dir_;
+  fs::path saved_;
+};
+
+TEST_F(ScriptModeTest, ASessionLoadsRunsStopsSavesAndPictures) {
+  const fs::path model = dir_ / "SESSION.MOD";
+  fs::copy_file(test::fixturePath("app/run/SESSION.MOD"), model);
+  std::ofstream(dir_ / "session.txt") << "# the title dialog, then Load Model\n"
+                                         "key Enter\n"
+                                         "wait idle\n"
+                                         "type "
+                                      << model.string()
+                                      << "\n"
+                                         "key Enter\n"
+                                         "wait idle\n"
+                                         "# run a while, stop, confirm the message\n"
+                                         "key F9\n"
+                                         "wait 8000\n"
+                                         "key F8\n"
+                                         "wait idle\n"
+                                         "key Enter\n"
+                                         "# the graph window in front, saved\n"
+                                         "key F6\n"
+                                         "key F2\n"
+                                         "wait idle\n"
+                                         "snapshot session.png\n"
+                                         "quit\n";
+  EXPECT_EQ(run({"--headless", "--script", "session.txt"}), 0);
+
+  ASSERT_TRUE(fs::exists(dir_ / "session.png"));
+  MemoryBudget budget;
+  GraphLoadResult loaded = LoadGraph(budget, (dir_ / "SESSION.GR1").string());
+  ASSERT_EQ(loaded.Code, kGraphLoaded);
+  const std::size_t samples = loaded.View->store.SampleCount();
+  // Stopped after 8 of its 20 seconds: of the 300 samples of the whole
+  // run about 120 were recorded.
+  EXPECT_GT(samples, 100u);
+  EXPECT_LT(samples, 140u);
+}
+
+TEST_F(ScriptModeTest, BadCommandLinesAndScriptsAreRefused) {
+  EXPECT_EQ(run({"--headless"}), 2);
+  EXPECT_EQ(run({"--headless", "--script"}), 2);
+  EXPECT_EQ(run({"--headless", "--script", "missing.txt"}), 2);
+  std::ofstream(dir_ / "bad.txt") << "key NoSuchKey\n";
+  EXPECT_EQ(run({"--headless", "--script", "bad.txt"}), 2);
+}
+
+}  // namespace
+}  // namespace velmo
