@@ -136,6 +136,11 @@ TEST(Dialogs, RadioDialogReturnsTheChoiceOrNothing) {
   hot.type("k");  // the OK button's hot letter keeps the initial choice
   hot.quit();
   EXPECT_EQ(radioDialog(hot.program, "Order", "", items, 1), 1);
+  UiHarness next;
+  next.key(key::kDown);  // the arrow moves on from the initial choice
+  next.key(key::kEnter);
+  next.quit();
+  EXPECT_EQ(radioDialog(next.program, "Order", "", items, 1), 2);
 }
 
 TEST(Dialogs, InputLineDialogEditsText) {

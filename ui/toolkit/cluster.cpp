@@ -24,7 +24,12 @@ TCluster::TCluster(const TRect& bounds, std::vector<std::string> items)
 
 void TCluster::setValue(std::uint32_t value) {
   value_ = value;
+  valueChanged();
   drawView();
+}
+
+void TCluster::focusItem(int item) {
+  if (item >= 0 && item < itemCount()) sel_ = item;
 }
 
 int TCluster::rowHeight() const {
@@ -108,5 +113,7 @@ void TCluster::handleEvent(TEvent& event) {
 void TCheckBoxes::press(int item) { value_ ^= 1u << item; }
 
 void TRadioButtons::press(int item) { value_ = static_cast<std::uint32_t>(item); }
+
+void TRadioButtons::valueChanged() { focusItem(static_cast<int>(value_)); }
 
 }  // namespace velmo

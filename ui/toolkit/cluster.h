@@ -28,6 +28,10 @@ class TCluster : public TView {
   virtual bool marked(int item) const = 0;
   virtual void press(int item) = 0;
   virtual void movedTo(int) {}
+  // After setValue: where the highlight goes (radio buttons follow their
+  // choice, so the arrow keys move on from it).
+  virtual void valueChanged() {}
+  void focusItem(int item);
   virtual const char* marker() const = 0;  // e.g. "[X]"
   int rowHeight() const;
   std::uint32_t value_ = 0;
@@ -58,6 +62,7 @@ class TRadioButtons : public TCluster {
   bool marked(int item) const override { return static_cast<std::uint32_t>(item) == value_; }
   void press(int item) override;
   void movedTo(int item) override { press(item); }
+  void valueChanged() override;
   const char* marker() const override { return " ( ) "; }
 };
 
