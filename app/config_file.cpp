@@ -1,10 +1,12 @@
 #include "app/config_file.h"
 
 #include <fstream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "app/screen_modes.h"
+#include "model/core/safe_file_write.h"
 
 namespace velmo {
 namespace {
@@ -100,26 +102,7 @@ ConfigReadResult readConfigFile(const std::string& workDir, const std::string& h
 
 bool writeConfigFile(const std::filesystem::path& path, const ConfigRecord& record) {
   const std::array<std::uint8_t, kConfigFileSize> bytes = encodeConfig(record);
-  std::filesystem::path temporary = path;
-  temporary += ".$$$";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
-  }
-  return true;
+  return writeFileSafely(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool applyConfigAtStart(AppState& state, const ConfigReadResult& result) {

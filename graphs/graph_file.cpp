@@ -1,7 +1,5 @@
 #include "graphs/graph_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +7,7 @@
 #include "graphs/graph_settings_block.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "model/core/safe_file_write.h"
 
 namespace velmo {
 
@@ -88,10 +87,10 @@ GraphLoadResult LoadGraph(MemoryBudget& budget, const std::string& fileName) {
 }
 
 GraphSaveResult SaveGraph(TGraphView& view, const std::string& fileName) {
-  const std::string temporary = fileName + ".$$$";
+  SafeFileWriter file(fileName);
   GraphSaveResult result;
   {
-    auto s = Stream::Open(temporary, Stream::kCreate, kGraphBufferSize, kGraphDictCapacity);
+    auto s = Stream::Open(file.temporary().string(), Stream::kCreate, kGraphBufferSize, kGraphDictCapacity);
     if (s && s->StreamStatus() == Stream::kOk) {
       writeHeader(*s, view);
       s->BeginUnit(Stream::kWritingUnit);
@@ -103,16 +102,15 @@ GraphSaveResult SaveGraph(TGraphView& view, const std::string& fileName) {
     result.StreamStatus = s ? s->StreamStatus() : Stream::kInitError;
     result.ErrorInfo = s ? s->ErrorInfo() : 0;
   }
-  if (result.StreamStatus == Stream::kOk && std::rename(temporary.c_str(), fileName.c_str()) == 0) {
+  if (file.commitWritten(result.StreamStatus == Stream::kOk)) {
     result.Ok = true;
     view.Modified = 0;
     return result;
   }
-  if (result.StreamStatus == Stream::kOk) {
+  if (result.StreamStatus == Stream::kOk) {  // the rename failed
     result.StreamStatus = Stream::kAccessError;
-    result.ErrorInfo = static_cast<std::int16_t>(errno);
+    result.ErrorInfo = static_cast<std::int16_t>(file.errorNumber());
   }
-  std::remove(temporary.c_str());
   result.Message = "\x03" + utf8ToCp866("Не удалось записать график ~") + fileName +
                    utf8ToCp866("~ ! Прежний файл не изменен.");
   return result;

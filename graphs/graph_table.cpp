@@ -1,7 +1,7 @@
 #include "graphs/graph_table.h"
 
 #include "model/core/format_real.h"
-#include "model/listing_file.h"
+#include "model/core/safe_file_write.h"
 
 namespace velmo {
 
@@ -42,11 +42,11 @@ std::string GraphTableRow(const TGraphView& view, RecordIndex k) {
 }
 
 bool WriteGraphTable(const TGraphView& view, const std::filesystem::path& fileName) {
-  ListingFile file;
-  if (!file.open(fileName)) return false;
+  SafeFileWriter file(fileName);
+  if (!file.open()) return false;
   file.write(GraphTableHeader(view));
   for (RecordIndex k = view.SampleList(); k != kNoRecord; k = view.store.Next(k)) file.write(GraphTableRow(view, k));
-  return file.close();
+  return file.commit();
 }
 
 TextPair TableFileDialogTitle() { return TextPair::fromUtf8("Write to text file?", "Текстовый файл для таблицы?"); }
