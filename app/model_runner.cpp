@@ -1,24 +1,9 @@
 #include "app/model_runner.h"
 
 #include "model/compiler.h"
-#include "model/core/cp866.h"
 #include "model/listing_file.h"
 
 namespace velmo {
-
-namespace {
-
-const std::string& noLoopMessage() {
-  static const std::string text = utf8ToCp866("в модели нет ни одного цикла");
-  return text;
-}
-
-const std::string& noGraphMessage() {
-  static const std::string text = utf8ToCp866("не задано ни одного графика");
-  return text;
-}
-
-}  // namespace
 
 ModelRunner::ModelRunner(MemoryBudget& budget, ModelHost& host) : context_(&budget, &host) {}
 
@@ -74,9 +59,7 @@ RunReport ModelRunner::run(const std::string& modelFile, const std::string& temp
     ReleaseModelRoot(context_);
     return report;
   }
-  if (context_.root->InnermostLevel == 0) {
-    context_.setMessage(noLoopMessage());
-    context_.setModelStatus(kModelFailed);
+  if (!ModelHasLoop(context_)) {
     fail(report, RunReport::Stage::Check);
     ReleaseModelRoot(context_);
     return report;
@@ -93,9 +76,7 @@ RunReport ModelRunner::run(const std::string& modelFile, const std::string& temp
     return report;
   }
   report.outputCount = context_.OutputCount;
-  if (context_.OutputCount == 0 && !services.research) {
-    context_.setMessage(noGraphMessage());
-    context_.setModelStatus(kModelFailed);
+  if (!ModelHasGraph(context_, services)) {
     fail(report, RunReport::Stage::Check);
     ReleaseModelRoot(context_);
     return report;

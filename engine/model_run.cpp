@@ -356,18 +356,23 @@ void ModelRun::runLoop(ElementRecord& loop) {
   if (recording) recorder_->EndFamilyMembers(p[1]);
 }
 
+bool ModelHasLoop(ModelContext& model) {
+  if (model.root->InnermostLevel >= 1) return true;
+  model.setMessage(ru("в модели нет ни одного цикла"));
+  model.setModelStatus(kModelFailed);
+  return false;
+}
+
+bool ModelHasGraph(ModelContext& model, const RunServices& services) {
+  if (model.OutputCount >= 1 || services.research) return true;
+  model.setMessage(ru("не задано ни одного графика"));
+  model.setModelStatus(kModelFailed);
+  return false;
+}
+
 void RunModel(ModelContext& model, const RunServices& services) {
   ModelRoot& root = *model.root;
-  if (root.InnermostLevel < 1) {
-    model.setMessage(ru("в модели нет ни одного цикла"));
-    model.setModelStatus(kModelFailed);
-    return;
-  }
-  if (model.OutputCount < 1 && !services.research) {
-    model.setMessage(ru("не задано ни одного графика"));
-    model.setModelStatus(kModelFailed);
-    return;
-  }
+  if (!ModelHasLoop(model) || !ModelHasGraph(model, services)) return;
   for (int g = 1; g <= model.OutputCount; ++g)
     model.NextOut[std::size_t(g)] = model.StartOut[std::size_t(g)];
   root.CurrentLevel = 0;

@@ -76,4 +76,11 @@ class ModelRun {
 // user sees for it.
 void RunModel(ModelContext& model, const RunServices& services);
 
+// The two checks RunModel makes first, for a caller that makes them
+// earlier (before resolving, before offering the listing): false, and the
+// model failed with the user's message, when the model has no loop, or no
+// graph while no research drives it.
+bool ModelHasLoop(ModelContext& model);
+bool ModelHasGraph(ModelContext& model, const RunServices& services);
+
 }  // namespace velmo
