@@ -70,6 +70,14 @@ class GraphWindowTest : public testing::Test {
     backend.queueEvent(e);
     program.run();
   }
+  // The titles of the modal windows, each once, in the order they came up.
+  const std::vector<std::string>& recordModalTitles() {
+    program.onIdle = [this] {
+      auto* box = dynamic_cast<TWindow*>(program.modalView());
+      if (box && (modalTitles_.empty() || modalTitles_.back() != box->title())) modalTitles_.push_back(box->title());
+    };
+    return modalTitles_;
+  }
   int labels(TGraphWindow& w) const {
     int n = 0;
     w.forEach([&](TView* v) { n += dynamic_cast<TMarkLabel*>(v) != nullptr; });
@@ -80,6 +88,9 @@ class GraphWindowTest : public testing::Test {
   Language language = Language::English;
   HeadlessBackend backend;
   GraphProgram program{backend, language};
+
+ private:
+  std::vector<std::string> modalTitles_;
 };
 
 TEST_F(GraphWindowTest, WindowShowsTheGraphAndTheRecordersNewPoints) {
@@ -223,11 +234,7 @@ TEST_F(GraphWindowTest, AFailedTableWriteIsReportedNotShownAsSuccess) {
   open(1, kOrderTime);
   test::TempDir dir;
   const std::string name = (dir / "missing" / "table.txt").string();
-  std::vector<std::string> boxes;
-  program.onIdle = [&] {
-    auto* box = dynamic_cast<TWindow*>(program.modalView());
-    if (box && (boxes.empty() || boxes.back() != box->title())) boxes.push_back(box->title());
-  };
+  const std::vector<std::string>& boxes = recordModalTitles();
   command(cmGraphWriteText);
   idle();
   for (char c : name) key(static_cast<std::uint8_t>(c));
@@ -247,11 +254,7 @@ TEST_F(GraphWindowTest, SaveAsOntoItsOwnNameDoesNotAsk) {
   const std::string own = (dir / "own.GR1").string();
   w.graph().GraphFile = own;
   std::ofstream(own) << "old";
-  std::vector<std::string> boxes;
-  program.onIdle = [&] {
-    auto* box = dynamic_cast<TWindow*>(program.modalView());
-    if (box && (boxes.empty() || boxes.back() != box->title())) boxes.push_back(box->title());
-  };
+  const std::vector<std::string>& boxes = recordModalTitles();
   command(cmSaveAs);
   idle();
   for (char c : own) key(static_cast<std::uint8_t>(c));
@@ -269,11 +272,7 @@ TEST_F(GraphWindowTest, SaveAsOntoAnotherFileAsksAndCancelKeepsIt) {
   const std::string other = (dir / "other.GR1").string();
   std::ofstream(other) << "keep";
   w.graph().GraphFile = own;
-  std::vector<std::string> boxes;
-  program.onIdle = [&] {
-    auto* box = dynamic_cast<TWindow*>(program.modalView());
-    if (box && (boxes.empty() || boxes.back() != box->title())) boxes.push_back(box->title());
-  };
+  const std::vector<std::string>& boxes = recordModalTitles();
   command(cmSaveAs);
   idle();
   for (char c : other) key(static_cast<std::uint8_t>(c));
