@@ -309,5 +309,29 @@ TEST_F(RunCommandTest, LoadModelOpensItsGraphFilesAndAnOutdatedOneOnlyWhenWanted
   }
 }
 
+TEST_F(RunCommandTest, LoadProtocolAndNewOpenEditorsOverTheCurrentWindowWithoutLookingForResults) {
+  std::ofstream(pathOf("ARM.PRO")) << "{ a protocol }\n";
+  writeGraphFile("ARM.GR1");
+  AppState english;
+  english.language = Language::English;
+  AppHarness h(english);
+  ModelCommands commands(h.app());
+  // The start's Load Model dialog cancelled, then File Load Protocol and File New.
+  h.script("key Enter\nwait idle\nkey Esc\nwait idle\nkey Alt+F\nkey p\nwait idle\ntype " +
+           pathOf("ARM.PRO") + "\nkey Enter\nwait idle\nkey Alt+F\nkey n\nwait idle\n");
+  h.run();
+
+  EXPECT_EQ(h.state().modelDir, dir_.path().string() + "/");
+  EXPECT_TRUE(graphWindows(h).empty());
+  const std::vector<TWindow*> all = windows(h);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]->title(), pathOf("ARM.PRO"));
+  EXPECT_EQ(all[1]->title(), "Untitled");
+  EXPECT_EQ(all[0]->number(), 1);
+  EXPECT_EQ(all[1]->number(), 2);
+  EXPECT_EQ(all[1]->getBounds().a, (all[0]->getBounds().a + TPoint{8, 15}));
+  EXPECT_TRUE(h.messages().empty());
+}
+
 }  // namespace
 }  // namespace velmo
