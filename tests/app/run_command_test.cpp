@@ -333,5 +333,36 @@ TEST_F(RunCommandTest, LoadProtocolAndNewOpenEditorsOverTheCurrentWindowWithoutL
   EXPECT_TRUE(h.messages().empty());
 }
 
+TEST_F(RunCommandTest, LoadGraphicFileOpensGraphsTiledOverTheEditorAndRejectsOtherFiles) {
+  const std::string file = model("STEP.MOD");
+  writeGraphFile("A.GR1");
+  writeGraphFile("B.GR2");
+  std::ofstream(pathOf("C.GR3")) << "not a graph file at all";
+  AppState english;
+  english.language = Language::English;
+  AppHarness h(english);
+  ModelCommands commands(h.app());
+  std::string script = "key Enter\nwait idle\n";
+  for (const char* name : {"A.GR1", "B.GR2", "C.GR3"}) {
+    script += "key Alt+F\nkey g\nwait idle\ntype " + pathOf(name) + "\nkey Enter\nwait idle\n";
+  }
+  h.script(script + "key Enter\nwait idle\n");
+  h.run(false, {file});
+
+  EXPECT_EQ(titles(graphWindows(h)), (std::vector<std::string>{pathOf("A.GR1"), pathOf("B.GR2")}));
+  ASSERT_EQ(h.messages().size(), 1u);
+  EXPECT_NE(cp866ToUtf8(h.messages()[0]).find("Устаревший формат файла"), std::string::npos);
+  const std::vector<TWindow*> all = windows(h);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0]->title(), file);  // behind the tiled graphs
+  EXPECT_TRUE(all[0]->visible());
+  // Tiled: two halves of the desktop.
+  const TRect desk = h.app().desktop()->getExtent();
+  EXPECT_NE(all[1]->getBounds(), all[2]->getBounds());
+  EXPECT_EQ(all[1]->getBounds().width() * all[1]->getBounds().height() +
+                all[2]->getBounds().width() * all[2]->getBounds().height(),
+            desk.width() * desk.height());
+}
+
 }  // namespace
 }  // namespace velmo
