@@ -139,6 +139,23 @@ TEST_F(RunCommandTest, ARerunReplacesEachGraphWindowInPlace) {
   EXPECT_EQ(graphs[0]->graph().store.SampleCount(), 201);
 }
 
+TEST_F(RunCommandTest, AtExitOneQuestionSavesEveryChangedGraphUnderItsOwnName) {
+  const std::string file = model("TWO.MOD");
+  AppHarness h;
+  ModelCommands commands(h.app());
+  h.script("key Enter\nwait idle\nkey F9\n" + kRunToTheEnd + "key Alt+X\nwait idle\nkey Enter\nwait idle\n");
+  h.run(false, {file});
+
+  EXPECT_EQ(h.messages(), std::vector<std::string>{SaveChangedGraphsQuestion()});
+  for (const char* name : {"TWO.GR1", "TWO.GR2"}) {
+    MemoryBudget budget;
+    const GraphLoadResult saved = LoadGraph(budget, pathOf(name));
+    ASSERT_EQ(saved.Code, kGraphLoaded) << name;
+    EXPECT_EQ(saved.View->store.SampleCount(), 201) << name;
+  }
+  for (TGraphWindow* g : graphWindows(h)) EXPECT_EQ(g->graph().Modified, 0);
+}
+
 TEST_F(RunCommandTest, F8StopsARunningModelAndTheRecordedPartStays) {
   const std::string file = model("LONG.MOD");
   AppHarness h;
