@@ -1,15 +1,13 @@
 #include "model/core/safe_file_write.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_support.h"
 
 namespace velmo {
@@ -66,16 +64,13 @@ TEST_F(SafeFileWriteTest, SuccessReplacesTheTargetWholeAndLeavesNoTemporary) {
 TEST_F(SafeFileWriteTest, AFailedWriteKeepsTheOldFileByteForByte) {
   putFile(target(), kOld);
   // The disk fills up in the middle (a file size limit stands in for it).
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 100000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string error;
-  const bool ok = writeFileSafely(target(), std::string(300000, 'n'), &error);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, SIG_DFL);
+  bool ok = true;
+  {
+    test::FileSizeLimit limit(100000);
+    ASSERT_TRUE(limit.active());
+    ok = writeFileSafely(target(), std::string(300000, 'n'), &error);
+  }
   EXPECT_FALSE(ok);
   EXPECT_EQ(error, "cannot write " + temporary().string());
   expectOldKept();

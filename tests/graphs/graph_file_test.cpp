@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/resource.h>
 
 #include <bit>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -14,6 +12,7 @@
 #include "graphs/graph_settings_block.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_support.h"
 
 namespace velmo {
@@ -283,14 +282,11 @@ TEST_F(GraphFileTest, FailedSaveKeepsTheOldFile) {
   std::filesystem::remove(path() + ".$$$");
 
   // The disk fills up in the middle (a file size limit stands in for it).
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 20000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  r = SaveGraph(*bigger, path());
-  setrlimit(RLIMIT_FSIZE, &saved);
+  {
+    test::FileSizeLimit limit(20000);
+    ASSERT_TRUE(limit.active());
+    r = SaveGraph(*bigger, path());
+  }
   EXPECT_FALSE(r.Ok);
   EXPECT_EQ(r.StreamStatus, CompressedFileStream::kAccessError);
   EXPECT_EQ(bigger->Modified, 1);
