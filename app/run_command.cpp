@@ -44,6 +44,9 @@ void RunCommand::execute(const TEvent& event) {
   services.events = &events_;
   services.calculator = &calculator;
   services.protocols = &protocols_;
+  // The research of a model with a RESEARCH statement comes in through
+  // services.research (with its window and nested loop) once it exists;
+  // loadResearchResults then tells it to read its stored results.
   const RunReport report = runner_.run(editor->title(), state.tempDir, services, this);
 
   // The run's editor may have lost its place; the desktop still has it.

@@ -264,6 +264,24 @@ INSTANTIATE_TEST_SUITE_P(
       return name.substr(0, name.find('.'));
     });
 
+TEST_F(RunCommandTest, AProtocolThatDoesNotCompileOpensWithItsCursorAtTheError) {
+  const std::string file = model("PROTERR.MOD");
+  const std::string protocol = model("BAD.PRO");
+  AppHarness h;
+  ModelCommands commands(h.app());
+  h.script("key Enter\nwait idle\nkey F9\nwait idle\nkey Enter\nwait idle\n");
+  h.run(false, {file});
+
+  ASSERT_EQ(h.messages().size(), 1u);
+  EXPECT_EQ(cp866ToUtf8(h.messages()[0]), "\x03синтаксическая ошибка в протоколе");
+  TEditWindow* editor = editorOf(h, protocol);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(h.app().desktop()->currentWindow(), editor);
+  EXPECT_EQ(editor->editor()->buffer().cursorLine(), 1);
+  EXPECT_EQ(editor->editor()->buffer().cursorColumn(), 7);
+  EXPECT_TRUE(editorOf(h, file)->editor()->enabled());
+}
+
 TEST_F(RunCommandTest, LoadModelWithNewerResearchResultsStartsARun) {
   const std::string file = model("STEP.MOD");
   std::ofstream(pathOf("STEP.RSH")) << "results";
