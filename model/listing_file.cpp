@@ -1,50 +1,31 @@
 #include "model/listing_file.h"
 
-#include <system_error>
-
 namespace velmo {
 
-ListingFile::~ListingFile() {
-  if (out_.is_open()) {
-    out_.close();
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
-  }
-}
+// An unfinished listing is dropped by its writer, leaving any earlier one.
+ListingFile::~ListingFile() = default;
 
 bool ListingFile::open(const std::filesystem::path& path) {
-  if (out_.is_open()) close();
+  if (out_) close();
   path_ = path;
-  temporary_ = path;
-  temporary_ += ".$$$";
-  out_.open(temporary_, std::ios::binary | std::ios::trunc);
-  return out_.is_open();
+  out_ = std::make_unique<SafeFileWriter>(path);
+  if (!out_->open()) out_.reset();
+  return out_ != nullptr;
 }
 
 void ListingFile::write(std::string_view text) {
-  if (out_.is_open()) out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (out_) out_->write(text);
 }
 
 void ListingFile::put(char c) {
-  if (out_.is_open()) out_.put(c);
+  if (out_) out_->write(std::string_view(&c, 1));
 }
 
 bool ListingFile::close() {
-  if (!out_.is_open()) return false;
-  out_.flush();
-  const bool written = out_.good();
-  out_.close();
-  std::error_code error;
-  if (!written || out_.fail()) {
-    std::filesystem::remove(temporary_, error);
-    return false;
-  }
-  std::filesystem::rename(temporary_, path_, error);
-  if (error) {
-    std::filesystem::remove(temporary_, error);
-    return false;
-  }
-  return true;
+  if (!out_) return false;
+  const bool written = out_->commit();
+  out_.reset();
+  return written;
 }
 
 std::filesystem::path GeneratedFileName(const std::string& modelFileName,

@@ -5,9 +5,11 @@
 // replaces a good listing.
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "model/core/safe_file_write.h"
 
 namespace velmo {
 
@@ -20,7 +22,7 @@ class ListingFile {
 
   // False when the temporary cannot be created.
   bool open(const std::filesystem::path& path);
-  bool isOpen() const { return out_.is_open(); }
+  bool isOpen() const { return out_ != nullptr; }
   void write(std::string_view text);
   void put(char c);
   // Moves the written text into place; false when writing or renaming failed.
@@ -29,8 +31,7 @@ class ListingFile {
 
  private:
   std::filesystem::path path_;
-  std::filesystem::path temporary_;
-  std::ofstream out_;
+  std::unique_ptr<SafeFileWriter> out_;  // null while no listing is written
 };
 
 // The generated-file name of a model file: its last three characters

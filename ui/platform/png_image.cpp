@@ -1,5 +1,7 @@
 #include "ui/platform/png_image.h"
 
+#include "model/core/safe_file_write.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -111,33 +113,8 @@ std::vector<std::uint8_t> encodePng(const Canvas& canvas, std::string* error) {
 bool writePng(const Canvas& canvas, const std::filesystem::path& path, std::string* error) {
   const std::vector<std::uint8_t> bytes = encodePng(canvas, error);
   if (bytes.empty()) return false;
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      setError(error, "cannot create " + temporary.string());
-      return false;
-    }
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      setError(error, "cannot write " + temporary.string());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    setError(error, "cannot write " + path.string() + ": " + ec.message());
-    return false;
-  }
-  return true;
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return writeFileSafely(path, data, error, SafeWriteSync::No, ".tmp");
 }
 
 namespace {
