@@ -41,7 +41,7 @@ inline constexpr Command cmKbdTranscoder = 10120;
 // Help contexts that choose the status line, besides the toolkit's own
 // (moving a window 1, the help viewer 2, dialogs).
 inline constexpr int hcApplication = 3;
-inline constexpr int hcGraphWindow = 31;  // graph and research windows
+inline constexpr int hcGraphWindow = hcGraphView;  // graph and research windows
 inline constexpr int hcPrinting = 4096;
 
 }  // namespace velmo

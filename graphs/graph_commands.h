@@ -20,7 +20,10 @@ inline constexpr int cmGraphLegend = 211;
 inline constexpr int cmGraphAxesScale = 212;
 inline constexpr int cmMarks = 10005;
 
+// Help contexts: the property menu's items, and the graph view itself (the
+// status line of graph and research windows, with F9 "Continue").
 inline constexpr int hcGraph = 3;
+inline constexpr int hcGraphView = 31;
 
 // Title and items (code page 866) of the radio-button dialog of command
 // 200, 201, 203, 211 or 212; none for other commands.

@@ -49,7 +49,7 @@ TGraphPane::TGraphPane(const TRect& bounds, std::unique_ptr<TGraphView> graph)
     : TView(bounds), graph_(std::move(graph)) {
   options |= ofSelectable;
   eventMask |= evMouseMove | evBroadcast;
-  helpCtx = hcGraph;
+  helpCtx = hcGraphView;
   graph_->SetPainter(this);
 }
 

@@ -19,6 +19,7 @@
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
 #include "tests/app/app_harness.h"
+#include "ui/toolkit/status_line.h"
 #include "tests/support/test_support.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
@@ -201,6 +202,8 @@ TEST_F(RunCommandTest, F9OnAGraphWindowDoesNothing) {
   EXPECT_EQ(titles(graphWindows(h)), std::vector<std::string>{pathOf("OTHER.GR1")});
   EXPECT_FALSE(fs::exists(pathOf("STEP.PRN")));
   EXPECT_TRUE(h.messages().empty());
+  // The graph view shows the status line of graph windows (F9 "Continue").
+  EXPECT_EQ(h.app().statusLine()->currentDefinition(), 2);
 }
 
 TEST_F(RunCommandTest, F9OnAModifiedModelWhoseSaveIsDeclinedDoesNothing) {
