@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/evaluator.h"
+#include "model/expression_lexer.h"
 
 namespace velmo {
 
@@ -12,14 +13,6 @@ namespace {
 
 constexpr long double kTiny = 1E-16L;
 constexpr long double kExpLimit = 87;
-
-// The characters of a name in an expression, as the evaluator reads them.
-bool isNameChar(unsigned char c) {
-  return c == '"' || c == '&' || c == '\'' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-         (c >= 'a' && c <= 'z') || (c >= 128 && c <= 175) || (c >= 224 && c <= 239);
-}
-
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -93,13 +86,13 @@ class FormulaParser {
     if (!ok_) return;
     if (atEnd()) return giveUp();
     const unsigned char c = peek();
-    if (isDigit(c) || c == '.') return number();
+    if (isExpressionDigit(c) || c == '.') return number();
     if (c == '(') {
       ++pos_;
       parenthesised();
       return;
     }
-    if (isNameChar(c)) return name();
+    if (isExpressionNameChar(c)) return name();
     giveUp();
   }
 
@@ -110,41 +103,16 @@ class FormulaParser {
   }
 
   void number() {
-    const std::size_t start = pos_;
-    std::size_t end = pos_;
-    auto at = [&](std::size_t p) { return static_cast<unsigned char>(text_[p]); };
-    while (end < text_.size() && (isDigit(at(end)) || at(end) == '.')) ++end;
-    if (end < text_.size() && (at(end) == 'E' || at(end) == 'e') && end + 1 < text_.size()) {
-      ++end;
-      if (at(end) == '+' || at(end) == '-') ++end;
-      while (end < text_.size() && (isDigit(at(end)) || at(end) == '.')) ++end;
-    }
-    // Only runs the decimal conversion takes whole; the evaluator reports
-    // the others.
-    std::size_t p = start;
-    int digits = 0;
-    while (p < end && isDigit(at(p))) ++p, ++digits;
-    if (p < end && at(p) == '.') {
-      ++p;
-      while (p < end && isDigit(at(p))) ++p, ++digits;
-    }
-    if (digits == 0) return giveUp();
-    if (p < end) {
-      if (at(p) != 'E' && at(p) != 'e') return giveUp();
-      ++p;
-      if (p < end && (at(p) == '+' || at(p) == '-')) ++p;
-      int exponentDigits = 0;
-      while (p < end && isDigit(at(p))) ++p, ++exponentDigits;
-      if (exponentDigits == 0 || p < end) return giveUp();
-    }
-    const std::string run(text_.substr(start, end - start));
-    pos_ = end;
-    emit(Op::Number, std::strtold(run.c_str(), nullptr));
+    // A run the evaluator would report stays with it.
+    const DecimalNumber number = scanDecimalNumber(text_, pos_);
+    if (!number.valid) return giveUp();
+    pos_ = number.end;
+    emit(Op::Number, number.value);
   }
 
   void name() {
     std::string word;
-    while (!atEnd() && isNameChar(peek())) {
+    while (!atEnd() && isExpressionNameChar(peek())) {
       unsigned char c = peek();
       if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
       word += static_cast<char>(c);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/core/cp866.h"
+#include "model/expression_lexer.h"
 #include "model/model_messages.h"
 
 namespace velmo {
@@ -36,14 +37,8 @@ Function functionNamed(const std::string& name) {
   return Function::None;
 }
 
-bool isExpressionNameChar(unsigned char c) {
-  return c == '"' || c == '&' || c == '\'' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-         (c >= 'a' && c <= 'z') || (c >= 128 && c <= 175) || (c >= 224 && c <= 239);
-}
-
-bool isDigitChar(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(unsigned char c) {
-  return isDigitChar(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  return isExpressionDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 // Recursive descent over the text; every level returns at once after the
@@ -222,7 +217,7 @@ class Parser {
       return 0;
     }
     const unsigned char c = peek();
-    if (isDigitChar(c) || c == '.') return decimalNumber();
+    if (isExpressionDigit(c) || c == '.') return decimalNumber();
     if (c == '$') return hexNumber();
     if (c == '(') {
       markOperator();
@@ -245,47 +240,14 @@ class Parser {
   }
 
   long double decimalNumber() {
-    const int start = pos_;
-    int end = pos_;
-    const int size = static_cast<int>(text_.size());
-    auto at = [&](int p) { return static_cast<unsigned char>(text_[p - 1]); };
-    while (end <= size && (isDigitChar(at(end)) || at(end) == '.')) ++end;
-    if (end <= size && (at(end) == 'E' || at(end) == 'e') && end + 1 <= size) {
-      ++end;
-      if (end <= size && (at(end) == '+' || at(end) == '-')) ++end;
-      while (end <= size && (isDigitChar(at(end)) || at(end) == '.')) ++end;
-    }
-    // Check the run as the decimal conversion would: digits with one point,
-    // an optional exponent with at least one digit, nothing else.
-    int p = start;
-    int digits = 0;
-    while (p < end && isDigitChar(at(p))) ++p, ++digits;
-    if (p < end && at(p) == '.') {
-      ++p;
-      while (p < end && isDigitChar(at(p))) ++p, ++digits;
-    }
-    if (digits == 0) {
-      fail(p);
+    // Offsets in the scanner are zero-based, positions here one-based.
+    const DecimalNumber number = scanDecimalNumber(text_, static_cast<std::size_t>(pos_ - 1));
+    if (!number.valid) {
+      fail(static_cast<int>(number.errorAt) + 1);
       return 0;
     }
-    if (p < end && (at(p) == 'E' || at(p) == 'e')) {
-      ++p;
-      if (p < end && (at(p) == '+' || at(p) == '-')) ++p;
-      int exponentDigits = 0;
-      while (p < end && isDigitChar(at(p))) ++p, ++exponentDigits;
-      if (exponentDigits == 0) {
-        fail(p);
-        return 0;
-      }
-    }
-    if (p < end) {
-      fail(p);
-      return 0;
-    }
-    const std::string run(text_.substr(static_cast<std::size_t>(start - 1),
-                                       static_cast<std::size_t>(end - start)));
-    pos_ = end;
-    return std::strtold(run.c_str(), nullptr);
+    pos_ = static_cast<int>(number.end) + 1;
+    return number.value;
   }
 
   long double hexNumber() {
@@ -309,7 +271,7 @@ class Parser {
         fail(p);
         return 0;
       }
-      const int digit = isDigitChar(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+      const int digit = isExpressionDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
       value = value * 16 + static_cast<std::uint64_t>(digit);
       if (value > 0xFFFFFFFFull) {
         fail(p);
