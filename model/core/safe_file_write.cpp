@@ -71,7 +71,9 @@ bool SafeFileWriter::flushBuffer() {
   return true;
 }
 
-bool SafeFileWriter::commit(SafeWriteSync sync) {
+bool SafeFileWriter::commit(SafeWriteSync sync) { return completeTemporary(sync) && commitWritten(true); }
+
+bool SafeFileWriter::completeTemporary(SafeWriteSync sync) {
   if (fd_ < 0) {
     if (error_.empty()) fail("cannot create " + temporary_.string(), 0);
     closeAndRemove();
@@ -92,7 +94,7 @@ bool SafeFileWriter::commit(SafeWriteSync sync) {
     closeAndRemove();
     return false;
   }
-  return commitWritten(true);
+  return true;
 }
 
 bool SafeFileWriter::commitWritten(bool everyByteWritten) {

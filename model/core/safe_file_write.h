@@ -22,7 +22,10 @@ enum class SafeWriteSync : bool { No = false, Yes = true };
 // One file written through its temporary. Two ways to use it:
 //  - open(), write() as often as needed, commit();
 //  - a writer with a stream of its own creates and fills temporary(), closes
-//    it and hands its verdict to commitWritten().
+//    it and hands its verdict to commitWritten();
+//  - a writer that must act between the last byte and the rename (keep a
+//    backup of the old target) calls open(), write(), completeTemporary(),
+//    does its step, then commitWritten(true).
 // A writer that goes away without a successful commit removes the temporary.
 class SafeFileWriter {
  public:
@@ -43,6 +46,10 @@ class SafeFileWriter {
   // renames over the target. False, with error(), when any of it failed:
   // then the temporary is gone and the target untouched.
   bool commit(SafeWriteSync sync = SafeWriteSync::No);
+  // The first half of commit(): every byte written out, synced when asked,
+  // the temporary closed; the target not yet touched. False, with error(),
+  // when any of it failed: then the temporary is gone.
+  bool completeTemporary(SafeWriteSync sync = SafeWriteSync::No);
   // For a temporary written by another stream (already closed): renames it
   // over the target when `everyByteWritten`, otherwise only removes it.
   bool commitWritten(bool everyByteWritten);

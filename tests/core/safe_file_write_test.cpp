@@ -144,6 +144,30 @@ TEST_F(SafeFileWriteTest, ATemporaryWrittenByAnotherStream) {
   EXPECT_EQ(entryCount(dir.path()), 1);
 }
 
+// Between the last byte and the rename the caller may act on the old
+// target (a backup); a caller that then gives up leaves no temporary.
+TEST_F(SafeFileWriteTest, ACompletedTemporaryWaitsForTheRename) {
+  putFile(target(), kOld);
+  {
+    SafeFileWriter file(target());
+    ASSERT_TRUE(file.open());
+    file.write("abandoned");
+    ASSERT_TRUE(file.completeTemporary()) << file.error();
+    EXPECT_EQ(test::readFileText(temporary()), "abandoned");
+    EXPECT_EQ(test::readFileText(target()), kOld);
+  }
+  expectOldKept();
+  SafeFileWriter file(target());
+  ASSERT_TRUE(file.open());
+  file.write("new");
+  ASSERT_TRUE(file.completeTemporary(SafeWriteSync::Yes)) << file.error();
+  fs::rename(target(), dir / "T.BAK");
+  ASSERT_TRUE(file.commitWritten(true)) << file.error();
+  EXPECT_EQ(test::readFileText(target()), "new");
+  EXPECT_EQ(test::readFileText(dir / "T.BAK"), kOld);
+  EXPECT_EQ(entryCount(dir.path()), 2);
+}
+
 TEST_F(SafeFileWriteTest, AWriterGoneWithoutCommitLeavesTheTargetAlone) {
   putFile(target(), kOld);
   {

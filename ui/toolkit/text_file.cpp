@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "model/core/safe_file_write.h"
+
 namespace velmo {
 
 namespace fs = std::filesystem;
@@ -60,22 +62,15 @@ bool writeTextFile(const fs::path& path, const TextFileContent& content, std::st
     if (c == '\n' && content.crlf) out += '\r';
     out += c;
   }
-  fs::path temp = path;
-  temp += ".$$$";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      error = "Cannot create file " + temp.string();
-      return false;
-    }
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      error = "Cannot write file " + path.string();
-      return false;
-    }
+  SafeFileWriter file(path);
+  if (!file.open()) {
+    error = "Cannot create file " + file.temporary().string();
+    return false;
+  }
+  file.write(out);
+  if (!file.completeTemporary()) {
+    error = "Cannot write file " + path.string();
+    return false;
   }
   std::error_code ec;
   const bool existed = fs::exists(path, ec);
@@ -85,17 +80,14 @@ bool writeTextFile(const fs::path& path, const TextFileContent& content, std::st
       fs::remove(backup, ec);
       fs::rename(path, backup, ec);
       if (ec) {
-        fs::remove(temp, ec);
         error = "Cannot make backup file " + backup.string();
         return false;
       }
     }
   }
-  fs::rename(temp, path, ec);
-  if (ec) {
+  if (!file.commitWritten(true)) {
     std::error_code ignored;
     if (existed) fs::rename(backupName(path), path, ignored);  // put the old file back
-    fs::remove(temp, ignored);
     error = "Cannot write file " + path.string();
     return false;
   }
