@@ -106,8 +106,9 @@ class TProgram : public TGroup {
   void popModal(TView* view);
   // A view that is going away is dropped from the program's references.
   void forgetView(TView* view);
-  // Keeps a removed view alive until the next event is fetched, for views
-  // that close themselves inside their own event handler.
+  // Keeps a removed view alive until the program's own loop fetches its
+  // next event, for views that close themselves inside their own handler
+  // (or are closed while a loop over their group still holds them).
   void dispose(std::unique_ptr<TView> view);
 
   // --- screen --------------------------------------------------------------
