@@ -150,7 +150,7 @@ bool TProgram::convert(const Event& raw, TEvent& event) {
       event.mouse.doubleClick = raw.mouse.doubleClick;
       return true;
     case EventKind::Quit:
-      if (endWhenInputEnds_) inputEnded_ = true;
+      if (endWhenInputEnds_ && !raw.closeRequest) inputEnded_ = true;
       event = TEvent::command(cmQuit);
       return true;
     case EventKind::Nothing:

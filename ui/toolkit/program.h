@@ -82,9 +82,10 @@ class TProgram : public TGroup {
   // taken (after key bindings turned keys into commands), evNothing when
   // none was waiting.
   TEvent handleNextEvent();
-  // With this set, the end of the backend's input (its Quit event) ends
-  // every modal loop (dialogs as Cancel) and then the program, so that a
-  // script that runs out never hangs. Without it Quit is just cmQuit.
+  // With this set, the end of the backend's input (a Quit event that is no
+  // close request) ends every modal loop (dialogs as Cancel) and then the
+  // program, so that a script that runs out never hangs. Without it, and
+  // for a close request, Quit is just cmQuit.
   void setEndWhenInputEnds(bool on) { endWhenInputEnds_ = on; }
   bool inputEnded() const { return inputEnded_; }
 
