@@ -1,0 +1,38 @@
+#include "app/interrupt_signals.h"
+
+#include <csignal>
+
+namespace velmo {
+
+namespace {
+
+// A signal handler can only reach the process's own state.
+volatile std::sig_atomic_t receivedSignal = 0;
+struct sigaction previousInt;
+struct sigaction previousTerm;
+
+extern "C" void noteSignal(int signal) {
+  if (receivedSignal == 0) receivedSignal = signal;
+}
+
+}  // namespace
+
+InterruptSignals::InterruptSignals() {
+  receivedSignal = 0;
+  struct sigaction action = {};
+  action.sa_handler = noteSignal;
+  sigemptyset(&action.sa_mask);
+  // The first signal is ours; the next one finds the default again.
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &action, &previousInt);
+  sigaction(SIGTERM, &action, &previousTerm);
+}
+
+InterruptSignals::~InterruptSignals() {
+  sigaction(SIGINT, &previousInt, nullptr);
+  sigaction(SIGTERM, &previousTerm, nullptr);
+}
+
+int InterruptSignals::received() { return receivedSignal; }
+
+}  // namespace velmo
