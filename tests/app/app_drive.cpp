@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 #include "app/main_app.h"
@@ -14,7 +13,6 @@
 #include "ui/platform/headless_backend.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
-#include "ui/toolkit/text_file.h"
 
 namespace velmo::test {
 
@@ -120,27 +118,20 @@ void writeFile(const fs::path& path, const char* text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// The editors' texts against their files, once the program has ended.
+// Once the program has ended by the quit, which asks about every changed
+// text, none may be left changed: its question was skipped or its save
+// failed unseen. (Whether a file holds an editor's text cannot be told in
+// general: two windows may hold one file, and Save As may overwrite one.)
 void checkEditors(TMainApp& app, DriveReport& report) {
   if (!app.desktop()) return;
   for (TWindow* w : app.desktop()->windows()) {
     auto* window = dynamic_cast<TEditWindow*>(w);
     if (!window || window->editor()->isClipboard) continue;
     const TFileEditor& editor = *window->editor();
-    // An untitled text has no file of its own to compare.
+    // An untitled text goes through Save As, which the quit does not answer.
     if (editor.fileName().empty()) continue;
-    if (editor.modified()) {
-      report.problems.push_back(editor.fileName() + ": changed text left unsaved at quit");
-      continue;
-    }
-    TextFileContent onDisk;
-    std::string error;
-    if (!readTextFile(editor.fileName(), onDisk, error)) {
-      // A name typed into Save As that never was written is no loss.
-      continue;
-    }
-    if (onDisk.text != editor.buffer().text())
-      report.problems.push_back(editor.fileName() + ": the file does not hold the editor's text");
+    if (editor.modified())
+      report.problems.push_back(editor.fileName() + ": changed text left unsaved by a quit that went through");
   }
 }
 

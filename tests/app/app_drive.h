@@ -4,8 +4,8 @@
 // TMainApp runs with two models open in editors in a scratch folder. Then
 // the drive quits (F8, Esc, Alt+X, Enter for every question) and looks at
 // what is left:
-// - when the program ended by that quit, every editor with a file holds
-//   exactly the text of its file (nothing the user typed was dropped);
+// - when the program ended by that quit, no editor with a file still holds
+//   changed text (each was asked and saved);
 // - no file changed in the folder the drive started in (the program works
 //   in the scratch folder, a few levels down so that a file dialog that
 //   climbs out still stays inside).
