@@ -21,6 +21,7 @@ struct AppState {
   std::string helpFileName;   // homeDir + "vhelp.hlp"
   std::string modelDir;       // directory of the file chosen last for editing
   std::string graphFileName;  // the graph file the next graph-opening step opens
+  std::string configFile;     // the configuration file read at start-up; empty when none
   bool w2k = false;
 
   bool loadResearchResults = false;

@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <set>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/batch_graph_host.h"
 #include "app/batch_limits.h"
 #include "app/batch_progress.h"
+#include "app/console_text.h"
 #include "app/environment.h"
 #include "app/interrupt_signals.h"
 #include "app/memory_size.h"
@@ -154,19 +155,10 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
   return true;
 }
 
-// The message as a terminal shows it: UTF-8, without the highlight marks.
-std::string plainMessage(const std::string& message) {
-  std::string text;
-  for (char c : message) {
-    if (c != '~') text += c;
-  }
-  return cp866ToUtf8(text);
-}
-
 // `file` is the model, or the protocol file the error was found in.
 void reportError(const std::string& file, const RunReport& report) {
   std::fprintf(stderr, "%s:%d:%d: %s\n", file.c_str(), report.errorLine + 1,
-               std::max(report.errorColumn, 1), plainMessage(report.message).c_str());
+               std::max(report.errorColumn, 1), consoleText(report.message).c_str());
 }
 
 // A picture of the view drawn by the same routine as its window.
@@ -204,7 +196,7 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     if (!view) continue;
     const GraphSaveResult saved = SaveGraph(*view, view->GraphFile);
     if (!saved.Ok) {
-      std::fprintf(stderr, "%s: %s\n", view->GraphFile.c_str(), plainMessage(saved.Message).c_str());
+      std::fprintf(stderr, "%s: %s\n", view->GraphFile.c_str(), consoleText(saved.Message).c_str());
       ok = false;
       continue;
     }
@@ -243,6 +235,9 @@ int runBatchCommand(int argc, char** argv) {
   if (stopCheck.reason() != BatchStopReason::None)
     std::fprintf(stderr, "velmo: %s: %s\n", options.modelFile.c_str(), stopCheck.message().c_str());
   if (!report.listingPath.empty()) std::printf("listing: %s\n", report.listingPath.c_str());
+  const bool listingWritten = report.listingFailedPath.empty();
+  if (!listingWritten)
+    std::fprintf(stderr, "%s: %s\n", report.listingFailedPath.c_str(), "cannot write the listing");
   if (!report.ok()) {
     const bool inProtocol = report.stage == RunReport::Stage::Compile && !host.errorFile().empty();
     reportError(inProtocol ? host.errorFile() : options.modelFile, report);
@@ -251,7 +246,7 @@ int runBatchCommand(int argc, char** argv) {
   // A signal, even one that came after the run, says the work was cut short.
   if (const int signal = InterruptSignals::received(); signal != 0) return InterruptSignals::exitCode(signal);
   if (!report.ok()) return 1;
-  return written ? 0 : 1;
+  return written && listingWritten ? 0 : 1;
 }
 
 }  // namespace velmo

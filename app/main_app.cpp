@@ -92,7 +92,7 @@ TEditWindow* TMainApp::openEditorWindow(const std::string& fileName) {
 void TMainApp::start(bool configInvalid, const std::vector<std::string>& filesToOpen) {
   if (startModeFailed_) messageBox(screenModeErrorMessage(failedStartMode_), mfError, mfOKButton);
   if (configInvalid) {
-    messageBox(configInvalidAtStartMessage(), mfWarning, mfOKButton);
+    messageBox(configInvalidAtStartMessage(state_.configFile), mfWarning, mfOKButton);
   } else {
     for (const std::string& file : filesToOpen) openEditorWindow(file);
   }

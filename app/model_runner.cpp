@@ -1,6 +1,7 @@
 #include "app/model_runner.h"
 
 #include "model/compiler.h"
+#include "model/core/cp866.h"
 #include "model/listing_file.h"
 
 namespace velmo {
@@ -14,8 +15,14 @@ void ModelRunner::fail(RunReport& report, RunReport::Stage stage) {
   report.errorColumn = context_.ErrorColumn;
 }
 
+TextPair ListingWriteFailedText(const std::string& path) {
+  return TextPair{"\x03" "Cannot write the listing " + path,
+                  utf8ToCp866("\x03" "Не удалось записать листинг ") + path};
+}
+
 void ModelRunner::offerListing(RunReport& report, RunObserver* observer) {
-  if (context_.ListingCount < 1) return;
+  // A listing that was not written is no listing to show.
+  if (context_.ListingCount < 1 || !report.listingFailedPath.empty()) return;
   report.listingPath =
       GeneratedFileName(context_.root ? context_.root->fileName : std::string(), "PRN",
                         context_.TempDir)
@@ -33,6 +40,8 @@ bool ModelRunner::compilePass(const std::string& modelFile, std::uint8_t researc
   context_.root->CurrentLevel = 0;
   context_.root->listing = true;
   CompileModel(context_, 0);
+  if (context_.root && context_.root->listingFailed)
+    report.listingFailedPath = GeneratedFileName(context_.root->fileName, "PRN", context_.TempDir).string();
   if (context_.modelStatus() == kModelFailed) {
     offerListing(report, observer);
     fail(report, RunReport::Stage::Compile);

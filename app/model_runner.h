@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/model_run.h"
+#include "model/core/text_pair.h"
 #include "model/model_context.h"
 
 namespace velmo {
@@ -34,8 +35,12 @@ struct RunReport {
   int errorLine = 0;    // from 0
   int errorColumn = 0;  // from 1
   std::string listingPath;
+  std::string listingFailedPath;  // the listing that could not be written, if any
   int outputCount = 0;
 };
+
+// The message of a listing that could not be written (centred).
+TextPair ListingWriteFailedText(const std::string& path);
 
 class ModelRunner {
  public:

@@ -58,6 +58,10 @@ void RunCommand::execute(const TEvent& event) {
   endOfRun(*editor);
   const bool stoppedWithMessage =
       report.stage == RunReport::Stage::Stopped && !runner_.context().LastMessage.empty();
+  if (!report.listingFailedPath.empty()) {
+    app_.messageBox(ListingWriteFailedText(report.listingFailedPath).pick(app_.state().language),
+                    mfError, mfOKButton);
+  }
   if (!report.ok() || stoppedWithMessage) reportError(*editor);
   runEditor_ = nullptr;
   busy_ = false;

@@ -144,6 +144,38 @@ TEST(BatchCommandTest, RunErrorStillWritesWhatWasRecorded) {
   EXPECT_LE(loaded.View->store.SampleCount(), 102);
 }
 
+TEST(BatchCommandTest, AListingThatCannotBeWrittenIsReportedAndExitsOne) {
+  test::TempDir dir;
+  const std::string model = writeModel(dir, "L.MOD", "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n");
+  std::filesystem::create_directory(dir / "L.PRN");
+  const Outcome r = runBatch({model});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find((dir / "L.PRN").string() + ": cannot write the listing"), std::string::npos) << r.err;
+  EXPECT_EQ(loadGraph((dir / "L.GR1").string()).Code, kGraphLoaded);  // the run went on
+}
+
+TEST(BatchCommandTest, AGraphThatCannotBeWrittenIsReportedWithoutHighlightMarks) {
+  test::TempDir dir;
+  const std::string model = writeModel(dir, "W.MOD", "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n");
+  std::filesystem::create_directory(dir / "W.GR1");
+  const Outcome r = runBatch({model});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.rfind((dir / "W.GR1").string() + ": ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find('~'), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\x03'), std::string::npos) << r.err;
+}
+
+TEST(BatchCommandTest, ModelNamesOfUpTo255BytesGetTheirGraphFiles) {
+  for (const std::size_t length : {251u, 252u, 255u}) {
+    test::TempDir dir;
+    const std::string stem(length - 4, 'l');
+    const std::string model = writeModel(dir, stem + ".MOD", "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n");
+    const Outcome r = runBatch({model});
+    EXPECT_EQ(r.code, 0) << length << ": " << r.err;
+    EXPECT_EQ(loadGraph((dir / (stem + ".GR1")).string()).Code, kGraphLoaded) << length;
+  }
+}
+
 TEST(BatchCommandTest, GeneratedFilesGoToTheTempDirectory) {
   test::TempDir dir;
   test::TempDir out;
