@@ -103,6 +103,29 @@ std::string quitAndAgreeToEverything() {
   return s;
 }
 
+// The events a backend still delivers (the end-of-input Quit included).
+int eventsLeft(HeadlessBackend& backend) {
+  int count = 0;
+  Event event;
+  // A wait delivers nothing for a while; a script is finite.
+  for (int polls = 0; polls < 1000000; ++polls) {
+    if (backend.pollEvent(event)) {
+      ++count;
+      continue;
+    }
+    if (backend.queueEmpty()) break;
+  }
+  return count;
+}
+
+int eventsOf(const std::string& script) {
+  HeadlessOptions options;
+  options.quitWhenScriptEnds = true;
+  HeadlessBackend backend(options);
+  backend.loadScript(script);
+  return eventsLeft(backend);
+}
+
 // Names and times of what a folder holds (not below it).
 std::map<std::string, fs::file_time_type> listing(const fs::path& dir) {
   std::map<std::string, fs::file_time_type> out;
@@ -178,7 +201,10 @@ DriveReport driveApplication(const std::string& script, const fs::path& scratchR
       app.setEndWhenInputEnds(true);
       app.start(false, {(work / "STEP.MOD").string(), (work / "TWO.MOD").string()});
       if (!app.inputEnded()) app.run();
-      report.endedByQuit = !app.inputEnded();
+      // Ended by the closing quit: the random events were used up first, so
+      // every question of that quit was answered Yes. A quit among the
+      // random events may have been answered No, which is the user's word.
+      report.endedByQuit = !app.inputEnded() && eventsLeft(backend) < eventsOf(quitAndAgreeToEverything());
       if (report.endedByQuit) checkEditors(app, report);
     }
   }

@@ -21,7 +21,7 @@ namespace velmo::test {
 
 struct DriveReport {
   std::string script;                 // the events as a headless script
-  bool endedByQuit = false;           // the program ended before its input ran out
+  bool endedByQuit = false;           // the program ended by the closing quit
   std::vector<std::string> problems;  // what was found wrong, empty when all is well
 };
 
