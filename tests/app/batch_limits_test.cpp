@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,23 @@ TEST(BatchLimits, TheMemoryBudgetEndsARunWithTheMessageAndKeepsTheGraph) {
   const int samples = samplesIn(dir / "LONG.GR1");
   EXPECT_GT(samples, 100000);
   EXPECT_LT(samples, 131072);
+}
+
+TEST(BatchLimits, TheEnvironmentSetsTheBudgetWhenTheCommandLineDoesNot) {
+  test::TempDir dir;
+  const std::string model = endlessModel(dir);
+  setenv("VELMO_MEMORY", "1M", 1);
+  const Outcome small = runBatch({model});
+  const Outcome overridden = runBatch({"--memory", "2M", "--max-steps", "200000", model});
+  setenv("VELMO_MEMORY", "lots", 1);
+  const Outcome bad = runBatch({model});
+  unsetenv("VELMO_MEMORY");
+  EXPECT_EQ(small.code, 1);
+  EXPECT_NE(small.err.find("Мало памяти для графика"), std::string::npos) << small.err;
+  // 2M holds the 200000 samples of 8 bytes that 1M could not.
+  EXPECT_EQ(overridden.code, 0) << overridden.err;
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("VELMO_MEMORY=lots is not a memory size"), std::string::npos) << bad.err;
 }
 
 TEST(BatchLimits, BadOrRepeatedOptionsAreUsageErrors) {
