@@ -6,11 +6,6 @@
 namespace velmo {
 
 std::uint64_t systemFreeMemory();
-
-}  // namespace velmo
-
-namespace velmo {
-
 // The machine's whole memory, in bytes (0 when it cannot be told).
 std::uint64_t systemTotalMemory();
 
