@@ -11,7 +11,7 @@
 #include "app/batch_graph_host.h"
 #include "app/batch_progress.h"
 #include "app/environment.h"
-#include "app/model_runner.h"
+#include "engine/model_runner.h"
 #include "app/start_options.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"

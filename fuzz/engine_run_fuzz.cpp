@@ -1,16 +1,17 @@
 // Any text the compiler accepts runs without crashing: compiled, resolved
-// and run as the Run command does it, stopped after a few hundred polls.
+// and run by the Run command's own runner, stopped after a few hundred polls.
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/graph_store.h"
 #include "engine/model_run.h"
+#include "engine/model_runner.h"
 #include "engine/recorded_graph.h"
-#include "model/compiler.h"
 #include "model/core/memory_budget.h"
 
 namespace {
@@ -74,20 +75,19 @@ class StopAfter : public velmo::RunEvents {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The listing files of the runs go to a directory of their own.
+  static const std::string tempDir = [] {
+    const auto dir = std::filesystem::temp_directory_path() / "velmo_engine_run_fuzz";
+    std::filesystem::create_directories(dir);
+    return dir.string() + "/";
+  }();
   velmo::MemoryBudget budget(std::int64_t{8} << 20);
   FuzzHost host(budget);
-  velmo::ModelContext context(&budget, &host);
-  velmo::CreateModelRoot(context, "FUZZ.MOD");
-  context.ResearchPass = 2;
-  velmo::CompileModelText(context, std::string(reinterpret_cast<const char*>(data), size));
-  if (context.modelStatus() != velmo::kModelCompiled) return 0;
-  if (!velmo::ResolveInputs(context, context.root->elements)) return 0;
-  for (int g = 1; g <= context.OutputCount; ++g) {
-    if (!velmo::ResolveOutputs(context, *context.OutputDescriptors[std::size_t(g)])) return 0;
-  }
+  velmo::ModelRunner runner(budget, host);
   StopAfter events;
   velmo::RunServices services;
   services.events = &events;
-  velmo::RunModel(context, services);
+  runner.runText("FUZZ.MOD", std::string(reinterpret_cast<const char*>(data), size), tempDir,
+                 services);
   return 0;
 }

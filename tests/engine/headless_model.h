@@ -31,9 +31,6 @@ class HeadlessModel {
   MemoryBudget budget;
   RecordingHost host;
   ModelContext context;
-
- private:
-  bool resolve();
 };
 
 }  // namespace velmo::test
