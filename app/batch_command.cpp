@@ -164,6 +164,8 @@ int runBatchCommand(int argc, char** argv) {
   services.random = &random;
   services.protocols = &protocols;
   services.events = &progress;
+  GraphViewSinks graphViews;  // every graph is recorded into its view
+  services.outputs = &graphViews;
 
   const RunReport report = runner.run(options.modelFile, options.tempDir, services);
   progress.finish();

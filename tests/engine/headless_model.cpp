@@ -22,8 +22,13 @@ bool HeadlessModel::compileFile(const std::string& path) {
 
 int HeadlessModel::run(const std::string& utf8Text, const RunServices& services) {
   if (!compile(utf8Text)) return -1;
-  RunModel(context, services);
+  RunModel(context, withGraphs(services));
   return status();
+}
+
+RunServices HeadlessModel::withGraphs(RunServices services) {
+  if (!services.outputs) services.outputs = &host;
+  return services;
 }
 
 std::string HeadlessModel::message() const { return cp866ToUtf8(context.LastMessage); }
