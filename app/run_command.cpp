@@ -3,7 +3,7 @@
 #include "app/command_sets.h"
 #include "app/load_files.h"
 #include "app/main_app.h"
-#include "calc/formula_calculator_dialog.h"
+#include "calc/dialog/formula_calculator_dialog.h"
 #include "graphs/graph_view.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
