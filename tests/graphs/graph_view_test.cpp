@@ -5,7 +5,7 @@
 #include <bit>
 #include <filesystem>
 
-#include "graphs/compressed_file_stream.h"
+#include "io/compressed_file_stream.h"
 #include "graphs/graph_lifecycle.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
