@@ -11,7 +11,8 @@
 #include "app/batch_graph_host.h"
 #include "app/batch_progress.h"
 #include "app/environment.h"
-#include "app/model_runner.h"
+#include "app/mode_command_line.h"
+#include "engine/model_runner.h"
 #include "app/start_options.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"
@@ -52,27 +53,30 @@ bool parsePictureSize(const std::string& text, int& width, int& height) {
 
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
+  static constexpr LongOption kOptions[] = {{"--table", false}, {"--png", true}};
   std::vector<std::string> rest;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--batch") continue;
-    if (argument == "--table") {
-      options.table = true;
-      continue;
-    }
-    if (argument == "--png") {
-      if (i + 1 >= argc || !parsePictureSize(argv[i + 1], options.pngWidth, options.pngHeight)) {
+  for (const CommandLineItem& item :
+       parseModeCommandLine(commandArguments(argc, argv), "--batch", kOptions)) {
+    switch (item.kind) {
+      case CommandLineItem::Kind::Argument:
+        rest.emplace_back(item.text);
+        break;
+      case CommandLineItem::Kind::UnknownOption:
+        std::fprintf(stderr, "velmo: unknown option %s\n%s", std::string(item.text).c_str(), kUsage);
+        return false;
+      case CommandLineItem::Kind::MissingValue:  // --png, the one option with a value
         std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
         return false;
-      }
-      ++i;
-      continue;
+      case CommandLineItem::Kind::Option:
+        if (item.text == "--table") {
+          options.table = true;
+        } else if (!parsePictureSize(std::string(item.value), options.pngWidth,
+                                     options.pngHeight)) {
+          std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
+          return false;
+        }
+        break;
     }
-    if (argument.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "velmo: unknown option %s\n%s", argument.c_str(), kUsage);
-      return false;
-    }
-    rest.push_back(argument);
   }
   const StartOptions start =
       parseStartOptions(rest, programDirectory(argv[0]),
@@ -164,6 +168,8 @@ int runBatchCommand(int argc, char** argv) {
   services.random = &random;
   services.protocols = &protocols;
   services.events = &progress;
+  GraphViewSinks graphViews;  // every graph is recorded into its view
+  services.outputs = &graphViews;
 
   const RunReport report = runner.run(options.modelFile, options.tempDir, services);
   progress.finish();

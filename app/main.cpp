@@ -9,6 +9,7 @@
 #include "app/freq_command.h"
 #include "app/interactive.h"
 #include "app/script_mode.h"
+#include "app/start_options.h"
 #include "app/version.h"
 
 namespace {
@@ -41,9 +42,7 @@ int runVersion(int, char**) {
 int runHelp(int, char**) {
   std::printf("usage: velmo [-Tdir] [-Fdir] [-W2K] [FILE ...]   the interactive program\n");
   for (const Mode& mode : kModes) std::printf("       %s\n", mode.usage);
-  std::printf(
-      "Options start with '-' or '/'; one that starts with '/' and holds another '/'\n"
-      "is a file name, so give directories as -T/path and -F/path.\n");
+  std::printf("%s", velmo::kOptionRuleHelp);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "model/core/cp866.h"
 #include "model/core/format_real.h"
@@ -497,6 +498,27 @@ ElementRecord* StatementCompiler::buildRecord(int nState, int nParam) {
 }
 
 // ---- references -------------------------------------------------------
+
+bool ResolveModel(ModelContext& context) {
+  if (!context.root || !ResolveInputs(context, context.root->elements)) return false;
+  for (int g = 1; g <= context.OutputCount; ++g) {
+    if (!ResolveOutputs(context, *context.OutputDescriptors[static_cast<std::size_t>(g)])) return false;
+    context.NextOut[static_cast<std::size_t>(g)] = context.StartOut[static_cast<std::size_t>(g)];
+  }
+  return true;
+}
+
+bool CompileAndResolve(ModelContext& context, const std::string& fileName) {
+  CreateModelRoot(context, fileName);
+  CompileModel(context);
+  return context.modelStatus() == kModelCompiled && ResolveModel(context);
+}
+
+bool CompileAndResolveText(ModelContext& context, const std::string& fileName, std::string text) {
+  CreateModelRoot(context, fileName);
+  CompileModelText(context, std::move(text));
+  return context.modelStatus() == kModelCompiled && ResolveModel(context);
+}
 
 bool NameExists(ModelContext& context, std::string_view name) {
   return FindSignal(context, name, 0, kNoLevelLimit, false) != nullptr;

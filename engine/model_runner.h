@@ -1,9 +1,10 @@
 #pragma once
-// The Run command's road without windows: the two compile passes, the
-// checks for a loop and a graph, the resolution of references and the run,
-// in the order the Run command takes them. The interactive Run and the batch
-// mode both go through it; what they show around it (tiling, the busy
-// cursor, the disabled editor, the listing window) is theirs.
+// The one road from a model file to a finished run, without windows: the two
+// compile passes, the checks for a loop and a graph, the resolution of
+// references and the run, in the order the Run command takes them. The
+// interactive Run, the batch mode, the tests, the fuzz targets and the
+// benchmarks all go through it; what the program shows around it (tiling,
+// the busy cursor, the disabled editor, the listing window) is the caller's.
 
 #include <string>
 
@@ -39,7 +40,9 @@ struct RunReport {
 
 class ModelRunner {
  public:
-  ModelRunner(MemoryBudget& budget, ModelHost& host);
+  // `budget` and `host` may be null (unlimited memory; no graph windows).
+  ModelRunner(MemoryBudget* budget, ModelHost* host);
+  ModelRunner(MemoryBudget& budget, ModelHost& host) : ModelRunner(&budget, &host) {}
 
   // Compiles `modelFile` twice, resolves it and runs it with `services`.
   // Generated files go to `tempDir` when it is not empty. The graph windows
@@ -47,12 +50,21 @@ class ModelRunner {
   RunReport run(const std::string& modelFile, const std::string& tempDir,
                 const RunServices& services, RunObserver* observer = nullptr);
 
+  // The same for a model text (code page 866) held in memory; `modelFile`
+  // names its listing and graph files.
+  RunReport runText(const std::string& modelFile, const std::string& text,
+                    const std::string& tempDir, const RunServices& services,
+                    RunObserver* observer = nullptr);
+
   // The context of the last run, until the next one; its root is released.
   ModelContext& context() { return context_; }
 
  private:
-  bool compilePass(const std::string& modelFile, std::uint8_t researchPass, RunReport& report,
-                   RunObserver* observer);
+  RunReport runSource(const std::string& modelFile, const std::string* text,
+                      const std::string& tempDir, const RunServices& services,
+                      RunObserver* observer);
+  bool compilePass(const std::string& modelFile, const std::string* text,
+                   std::uint8_t researchPass, RunReport& report, RunObserver* observer);
   void fail(RunReport& report, RunReport::Stage stage);
   void offerListing(RunReport& report, RunObserver* observer);
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "graphs/compression_dictionary.h"
+#include "io/compression_dictionary.h"
 
 namespace velmo {
 

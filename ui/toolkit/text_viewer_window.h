@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "calc/text_viewer.h"
+#include "ui/toolkit/text_viewer.h"
 #include "ui/toolkit/window.h"
 
 namespace velmo {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/text_viewer_lines.h"
+#include "ui/toolkit/text_viewer_lines.h"
 #include "ui/toolkit/view.h"
 
 namespace velmo {

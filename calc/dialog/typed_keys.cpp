@@ -1,4 +1,4 @@
-#include "calc/typed_keys.h"
+#include "calc/dialog/typed_keys.h"
 
 #include "ui/platform/keyboard.h"
 #include "ui/toolkit/program.h"

@@ -1,4 +1,4 @@
-#include "calc/text_printing.h"
+#include "ui/toolkit/text_printing.h"
 
 #include "model/core/text_pair.h"
 #include "ui/toolkit/message_box.h"

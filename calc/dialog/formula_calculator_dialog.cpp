@@ -1,9 +1,9 @@
-#include "calc/formula_calculator_dialog.h"
+#include "calc/dialog/formula_calculator_dialog.h"
 
 #include <string>
 
-#include "calc/calculator_dialog.h"
-#include "calc/typed_keys.h"
+#include "calc/dialog/calculator_dialog.h"
+#include "calc/dialog/typed_keys.h"
 
 namespace velmo {
 

@@ -1,11 +1,11 @@
-#include "calc/text_viewer.h"
+#include "ui/toolkit/text_viewer.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "calc/text_printing.h"
-#include "calc/text_viewer_lines.h"
+#include "ui/toolkit/text_printing.h"
+#include "ui/toolkit/text_viewer_lines.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
 #include "ui/platform/canvas.h"

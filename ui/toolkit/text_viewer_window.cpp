@@ -1,4 +1,4 @@
-#include "calc/text_viewer_window.h"
+#include "ui/toolkit/text_viewer_window.h"
 
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/program.h"

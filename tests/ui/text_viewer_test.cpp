@@ -7,9 +7,9 @@
 #include <fstream>
 #include <set>
 
-#include "calc/text_printing.h"
-#include "calc/text_viewer_lines.h"
-#include "calc/text_viewer_window.h"
+#include "ui/toolkit/text_printing.h"
+#include "ui/toolkit/text_viewer_lines.h"
+#include "ui/toolkit/text_viewer_window.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
 #include "tests/support/test_support.h"

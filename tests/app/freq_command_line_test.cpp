@@ -1,4 +1,4 @@
-#include "freq/freq_command_line.h"
+#include "app/freq_command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "calc/plain_text_view.h"
+#include "calc/dialog/plain_text_view.h"
 
 #include "ui/toolkit/draw_utils.h"
 #include "ui/toolkit/text_markup.h"

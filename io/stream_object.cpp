@@ -1,4 +1,4 @@
-#include "graphs/stream_object.h"
+#include "io/stream_object.h"
 
 namespace velmo {
 

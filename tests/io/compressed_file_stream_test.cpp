@@ -1,4 +1,4 @@
-#include "graphs/compressed_file_stream.h"
+#include "io/compressed_file_stream.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphs/stream_object.h"
+#include "io/stream_object.h"
 #include "model/core/memory_budget.h"
 #include "tests/support/test_support.h"
 

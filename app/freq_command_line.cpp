@@ -1,9 +1,11 @@
-#include "freq/freq_command_line.h"
+#include "app/freq_command_line.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+
+#include "app/mode_command_line.h"
 
 namespace velmo {
 namespace {
@@ -56,14 +58,17 @@ FreqCommandLineResult parseFreqCommandLine(std::span<const std::string_view> arg
     result.error = std::move(message);
     return result;
   };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view option = args[i];
-    if (option == "--freq") continue;
-    const bool known = option == "--num" || option == "--den" || option == "--from" ||
-                       option == "--to" || option == "--kind" || option == "--out";
-    if (!known) return fail("unknown option for --freq: " + std::string(option));
-    if (i + 1 >= args.size()) return fail(std::string(option) + " needs a value");
-    const std::string_view value = args[++i];
+  static constexpr LongOption kOptions[] = {{"--num", true},  {"--den", true},  {"--from", true},
+                                            {"--to", true},   {"--kind", true}, {"--out", true}};
+  for (const CommandLineItem& item : parseModeCommandLine(args, "--freq", kOptions)) {
+    const std::string_view option = item.text;
+    if (item.kind == CommandLineItem::Kind::MissingValue) {
+      return fail(std::string(option) + " needs a value");
+    }
+    if (item.kind != CommandLineItem::Kind::Option) {
+      return fail("unknown option for --freq: " + std::string(option));
+    }
+    const std::string_view value = item.value;
     if (option == "--num" || option == "--den") {
       auto& target = option == "--num" ? s.Numerator : s.Denominator;
       if (auto error = parseCoefficients(option, value, target); !error.empty())

@@ -1,4 +1,4 @@
-#include "calc/text_viewer_lines.h"
+#include "ui/toolkit/text_viewer_lines.h"
 
 #include <algorithm>
 #include <istream>

@@ -1,11 +1,11 @@
-#include "app/model_runner.h"
+#include "engine/model_runner.h"
 
 #include "model/compiler.h"
 #include "model/listing_file.h"
 
 namespace velmo {
 
-ModelRunner::ModelRunner(MemoryBudget& budget, ModelHost& host) : context_(&budget, &host) {}
+ModelRunner::ModelRunner(MemoryBudget* budget, ModelHost* host) : context_(budget, host) {}
 
 void ModelRunner::fail(RunReport& report, RunReport::Stage stage) {
   report.stage = stage;
@@ -23,8 +23,9 @@ void ModelRunner::offerListing(RunReport& report, RunObserver* observer) {
   if (observer) observer->showListing(report.listingPath);
 }
 
-bool ModelRunner::compilePass(const std::string& modelFile, std::uint8_t researchPass,
-                              RunReport& report, RunObserver* observer) {
+bool ModelRunner::compilePass(const std::string& modelFile, const std::string* text,
+                              std::uint8_t researchPass, RunReport& report,
+                              RunObserver* observer) {
   for (auto& graph : context_.GraphWindows) graph = nullptr;
   context_.ResearchPass = researchPass;
   context_.RunActive = false;
@@ -32,7 +33,11 @@ bool ModelRunner::compilePass(const std::string& modelFile, std::uint8_t researc
   CreateModelRoot(context_, modelFile);
   context_.root->CurrentLevel = 0;
   context_.root->listing = true;
-  CompileModel(context_, 0);
+  if (text) {
+    CompileModelText(context_, *text);
+  } else {
+    CompileModel(context_, 0);
+  }
   if (context_.modelStatus() == kModelFailed) {
     offerListing(report, observer);
     fail(report, RunReport::Stage::Compile);
@@ -43,42 +48,42 @@ bool ModelRunner::compilePass(const std::string& modelFile, std::uint8_t researc
 
 RunReport ModelRunner::run(const std::string& modelFile, const std::string& tempDir,
                            const RunServices& services, RunObserver* observer) {
+  return runSource(modelFile, nullptr, tempDir, services, observer);
+}
+
+RunReport ModelRunner::runText(const std::string& modelFile, const std::string& text,
+                               const std::string& tempDir, const RunServices& services,
+                               RunObserver* observer) {
+  return runSource(modelFile, &text, tempDir, services, observer);
+}
+
+RunReport ModelRunner::runSource(const std::string& modelFile, const std::string* text,
+                                 const std::string& tempDir, const RunServices& services,
+                                 RunObserver* observer) {
   RunReport report;
   context_.TempDir = tempDir;
+  const ModelRootGuard release(context_);
 
   // First pass: only finds out whether the model has a research.
-  if (!compilePass(modelFile, 0, report, observer)) {
-    ReleaseModelRoot(context_);
-    return report;
-  }
+  if (!compilePass(modelFile, text, 0, report, observer)) return report;
   const bool hasResearch = context_.ResearchView != nullptr;
   ReleaseModelRoot(context_);
 
   // Second pass: builds the model with its graphs.
-  if (!compilePass(modelFile, hasResearch ? 1 : 2, report, observer)) {
-    ReleaseModelRoot(context_);
-    return report;
-  }
+  if (!compilePass(modelFile, text, hasResearch ? 1 : 2, report, observer)) return report;
   if (!ModelHasLoop(context_)) {
     fail(report, RunReport::Stage::Check);
-    ReleaseModelRoot(context_);
     return report;
   }
-  bool resolved = ResolveInputs(context_, context_.root->elements);
-  for (int g = 1; resolved && g <= context_.OutputCount; ++g) {
-    resolved = ResolveOutputs(context_, *context_.OutputDescriptors[std::size_t(g)]);
-    context_.NextOut[std::size_t(g)] = context_.StartOut[std::size_t(g)];
-  }
+  const bool resolved = ResolveModel(context_);
   offerListing(report, observer);
   if (!resolved) {
     fail(report, RunReport::Stage::Resolve);
-    ReleaseModelRoot(context_);
     return report;
   }
   report.outputCount = context_.OutputCount;
   if (!ModelHasGraph(context_, services)) {
     fail(report, RunReport::Stage::Check);
-    ReleaseModelRoot(context_);
     return report;
   }
 
@@ -92,7 +97,6 @@ RunReport ModelRunner::run(const std::string& modelFile, const std::string& temp
   } else {
     fail(report, RunReport::Stage::Run);
   }
-  ReleaseModelRoot(context_);
   return report;
 }
 

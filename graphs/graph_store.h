@@ -1,8 +1,9 @@
 #pragma once
 // The store of recorded series that every graph view owns: one record per
 // recording instant, one single-precision value per curve, and the ranges the
-// drawing needs. The engine's recorder and the frequency analysis write it;
-// drawing, graph files and table export read it.
+// drawing needs. The engine's recorder (through the view's output sink) and
+// the frequency analysis write it; drawing, graph files and table export
+// read it.
 //
 // The settings that graph files carry as one 4400-byte block live here too
 // (`GraphSettings`), because half of them are the store's own ranges and

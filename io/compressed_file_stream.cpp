@@ -1,4 +1,4 @@
-#include "graphs/compressed_file_stream.h"
+#include "io/compressed_file_stream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "graphs/stream_object.h"
+#include "io/stream_object.h"
 #include "model/core/memory_budget.h"
 
 namespace velmo {

@@ -1,4 +1,4 @@
-#include "graphs/compression_dictionary.h"
+#include "io/compression_dictionary.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "calc/calculator_dialog.h"
+#include "calc/dialog/calculator_dialog.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "calc/calculator_evaluation.h"
-#include "calc/plain_text_view.h"
-#include "calc/typed_keys.h"
+#include "calc/dialog/plain_text_view.h"
+#include "calc/dialog/typed_keys.h"
 #include "model/model_context.h"
 #include "ui/platform/events.h"
 #include "ui/toolkit/button.h"
