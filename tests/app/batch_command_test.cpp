@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "graphs/graph_draw.h"
 #include "graphs/graph_file.h"
 #include "model/core/memory_budget.h"
 #include "ui/platform/png_image.h"
@@ -75,6 +77,36 @@ TEST(BatchCommandTest, FamilyOfStepResponsesSettlesAtTheStaticGain) {
   // the slowest mode decays as exp(-t), gone by t = 10.
   const double gains[] = {0.5, 1, 2, 4};
   for (int j = 0; j < 4; ++j) EXPECT_NEAR(last[j], gains[j] / (1 + gains[j]), 1e-3) << j;
+}
+
+// The servo's set point, motor shaft and load all end at 1 rad, and shaft
+// and load run together all the way (the backlash is under a pixel): the
+// mark labels still go to places of their own, at the picture's full size
+// and in a tiled window.
+TEST(BatchCommandTest, ServoMarkLabelsNeverLieOnEachOther) {
+  test::TempDir dir;
+  const auto model = dir / "SERVO.MOD";
+  std::filesystem::copy_file(test::sourceDir() / "examples" / "SERVO.MOD", model);
+  ASSERT_EQ(runBatch({model.string()}).code, 0);
+  const GraphLoadResult loaded = loadGraph((dir / "SERVO.GR1").string());
+  ASSERT_EQ(loaded.Code, kGraphLoaded);
+  TGraphView& view = *loaded.View;
+  view.MarksShown = 1;
+  for (auto [width, height] : {std::pair{638, 440}, std::pair{318, 220}}) {
+    SCOPED_TRACE(width);
+    Canvas canvas(width, height);
+    DrawGraph(view, canvas);
+    for (std::size_t a = 0; a < 4; ++a) {
+      const PixelRect& r = view.Marks[a].Rect;
+      ASSERT_FALSE(r.Empty()) << a;
+      EXPECT_EQ(view.Marks[a].Placed, 1) << a;
+      for (std::size_t b = a + 1; b < 4; ++b) {
+        const PixelRect& o = view.Marks[b].Rect;
+        EXPECT_FALSE(r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom && o.Top < r.Bottom)
+            << "labels " << a + 1 << " and " << b + 1 << " overlap";
+      }
+    }
+  }
 }
 
 struct ErrorCase {
