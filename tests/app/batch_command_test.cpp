@@ -121,7 +121,7 @@ TEST(BatchCommandTest, ErrorsArePrintedWithTheirPositionAndExitOne) {
       {"no loop", "x = 2*3;\n", "2:1: в модели нет ни одного цикла\n"},
       {"no graph", "t FOR (0,1,0.1);\n a V(0,1);\nnext;\n", "4:1: не задано ни одного графика\n"},
       {"unknown input", "t FOR (0,1,0.1);\n c U(1) (zz);\n OUTPUT c;\nnext;\n",
-       "5:1: в c ссылка на несуществующий элемент zz\n"},
+       "2:2: в c ссылка на несуществующий элемент zz\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,6 +131,25 @@ TEST(BatchCommandTest, ErrorsArePrintedWithTheirPositionAndExitOne) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, model + ":" + c.message);
   }
+}
+
+// A run that fails before its first sample writes no graph file: the one
+// of the last good run stays as it was.
+TEST(BatchCommandTest, AFailedRunKeepsTheGraphFileOfTheLastGoodRun) {
+  test::TempDir dir;
+  const std::string good = "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a, b;\n b U(2) (a);\nnext;\n";
+  const std::string model = writeModel(dir, "BAD.MOD", good);
+  ASSERT_EQ(runBatch({model}).code, 0);
+  const std::string graph = (dir / "BAD.GR1").string();
+  const std::string before = test::readFileText(graph);
+  ASSERT_FALSE(before.empty());
+
+  writeModel(dir, "BAD.MOD", "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a, b;\n b U(2) (zz);\nnext;\n");
+  const Outcome r = runBatch({model});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, model + ":4:2: " + "в b ссылка на несуществующий элемент zz\n");
+  EXPECT_EQ(r.out, graph + ": no samples, not written\n");
+  EXPECT_EQ(test::readFileText(graph), before);
 }
 
 TEST(BatchCommandTest, ModelEndingInNextAndALineBreakRuns) {
