@@ -138,6 +138,12 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
   bool ok = true;
   for (const auto& view : host.views()) {
     if (!view) continue;
+    // A graph without a sample (the run failed before its first output)
+    // leaves the graph file of an earlier run as it is.
+    if (view->store.SampleCount() == 0) {
+      std::printf("%s: no samples, not written\n", view->GraphFile.c_str());
+      continue;
+    }
     const GraphSaveResult saved = SaveGraph(*view, view->GraphFile);
     if (!saved.Ok) {
       std::fprintf(stderr, "%s: %s\n", view->GraphFile.c_str(), cp866ToUtf8(saved.Message).c_str());
