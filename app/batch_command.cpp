@@ -20,6 +20,7 @@
 #include "graphs/graph_table.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "print/pcx_file.h"
 #include "ui/platform/canvas.h"
 #include "ui/platform/png_image.h"
 
@@ -27,7 +28,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmo --batch [--table] [--png WxH] [/Tdir] MODEL.MOD\n";
+constexpr const char* kUsage = "usage: velmo --batch [--table] [--png WxH] [--pcx] [/Tdir] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -37,6 +38,7 @@ struct BatchOptions {
   std::string modelFile;
   std::string tempDir;
   bool table = false;
+  bool pcx = false;
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
 };
@@ -58,6 +60,10 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
     if (argument == "--batch") continue;
     if (argument == "--table") {
       options.table = true;
+      continue;
+    }
+    if (argument == "--pcx") {
+      options.pcx = true;
       continue;
     }
     if (argument == "--png") {
@@ -101,11 +107,16 @@ void reportError(const std::string& file, const RunReport& report) {
                std::max(report.errorColumn, 1), plainMessage(report.message).c_str());
 }
 
-// A picture of the view drawn by the same routine as its window.
-bool writePicture(TGraphView& view, const BatchOptions& options) {
-  Canvas canvas(options.pngWidth, options.pngHeight);
+// The view drawn by the same routine as its window.
+Canvas graphPicture(TGraphView& view, int width, int height) {
+  Canvas canvas(width, height);
   canvas.clear();
   DrawGraph(view, canvas);
+  return canvas;
+}
+
+bool writePicture(TGraphView& view, const BatchOptions& options) {
+  const Canvas canvas = graphPicture(view, options.pngWidth, options.pngHeight);
   const std::string path = view.GraphFile + ".png";
   std::string error;
   if (!writePng(canvas, path, &error)) {
@@ -113,6 +124,22 @@ bool writePicture(TGraphView& view, const BatchOptions& options) {
     return false;
   }
   std::printf("%s: picture %dx%d\n", path.c_str(), options.pngWidth, options.pngHeight);
+  return true;
+}
+
+// The monochrome screen print of the view (the picture's size, or 640x480)
+// next to its graph file.
+bool writePcxPicture(TGraphView& view, const BatchOptions& options) {
+  const int width = options.pngWidth > 0 ? options.pngWidth : 640;
+  const int height = options.pngWidth > 0 ? options.pngHeight : 480;
+  const Canvas canvas = graphPicture(view, width, height);
+  const std::string path = view.GraphFile + ".pcx";
+  std::string error;
+  if (!WritePcx(ScreenArea{&canvas, 0, 0, width, height}, path, false, &error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  std::printf("%s: PCX picture %dx%d\n", path.c_str(), width, height);
   return true;
 }
 
@@ -144,6 +171,7 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
                 int(view->store.SampleCount()));
     if (options.table && !writeTable(*view)) ok = false;
     if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
+    if (options.pcx && !writePcxPicture(*view, options)) ok = false;
   }
   return ok;
 }

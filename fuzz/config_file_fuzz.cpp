@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes = velmo::encodeConfigFile(*record);
     const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.data());
     if (velmo::decodeConfig(std::span(raw, bytes.size())) != record) std::abort();
+    // The device it names is read as printing reads it.
+    velmo::ParsePrinterDevice(record->printerDevice, "");
   }
   return 0;
 }
