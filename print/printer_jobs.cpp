@@ -1,6 +1,7 @@
 #include "print/printer_jobs.h"
 
 #include <fstream>
+#include <functional>
 #include <system_error>
 
 #include "print/printer_codes.h"
@@ -49,32 +50,35 @@ class JobPass {
   int lastIo_ = 0;
 };
 
-bool printHorizontal(JobPass& job, const ScreenArea& area, const PrinterSettings& settings, int screenHeight) {
-  const int band = BandHeight(settings.printerType);
+// The bands of a picture: each its bit-image command for the margin and
+// `length` bytes, the blank margin, the bytes, and the line end (where a
+// key pressed meanwhile may cancel).
+bool printBands(JobPass& job, const std::string& command, int bands, int length,
+                const std::function<std::uint8_t(int band, int i)>& byteAt) {
   const std::string margin(kBandMargin, '\0');
-  for (int top = 0; top < area.height; top += band) {
-    if (!job.send(BitImageCommand(settings, 0, screenHeight, area.width + kBandMargin), false)) return false;
-    if (!job.send(margin, false)) return false;
-    for (int x = 0; x < area.width; ++x) {
-      if (!job.sendByte(HorizontalBandByte(area, x, top, band), false)) return false;
+  for (int band = 0; band < bands; ++band) {
+    if (!job.send(command, false) || !job.send(margin, false)) return false;
+    for (int i = 0; i < length; ++i) {
+      if (!job.sendByte(byteAt(band, i), false)) return false;
     }
     if (!job.send(kLineEnd, true)) return false;
   }
   return true;
 }
 
-bool printVertical(JobPass& job, const ScreenArea& area, const PrinterSettings& settings, int screenHeight) {
-  const int band = BandHeight(settings.printerType);
-  const std::string margin(kBandMargin, '\0');
-  for (int right = area.width - 1; right >= 0; right -= band) {
-    if (!job.send(BitImageCommand(settings, 1, screenHeight, area.height + kBandMargin), false)) return false;
-    if (!job.send(margin, false)) return false;
-    for (int y = 0; y < area.height; ++y) {
-      if (!job.sendByte(VerticalBandByte(area, y, right, band), false)) return false;
-    }
-    if (!job.send(kLineEnd, true)) return false;
+// Horizontal: bands of rows from the top, a byte per column. Vertical:
+// bands of columns from the right edge leftward, a byte per row.
+bool printAllBands(JobPass& job, const ScreenArea& area, const PrinterSettings& settings, int placement,
+                   int screenHeight) {
+  const int height = BandHeight(settings.printerType);
+  if (placement == 0) {
+    return printBands(job, BitImageCommand(settings, 0, screenHeight, area.width + kBandMargin),
+                      (area.height + height - 1) / height, area.width,
+                      [&](int band, int x) { return HorizontalBandByte(area, x, band * height, height); });
   }
-  return true;
+  return printBands(job, BitImageCommand(settings, 1, screenHeight, area.height + kBandMargin),
+                    (area.width + height - 1) / height, area.height,
+                    [&](int band, int y) { return VerticalBandByte(area, y, area.width - 1 - band * height, height); });
 }
 
 PrinterCheck printPicture(const ScreenArea& area, const PrinterSettings& settings, int placement,
@@ -82,9 +86,7 @@ PrinterCheck printPicture(const ScreenArea& area, const PrinterSettings& setting
   JobPass job(port, checker, settings.printerType);
   const std::string reset = ResetPrinterBytes(settings.printerType);
   if (!job.send(reset, false)) return job.outcome();
-  const bool bands = placement == 0 ? printHorizontal(job, area, settings, screenHeight)
-                                    : printVertical(job, area, settings, screenHeight);
-  if (!bands) return job.outcome();
+  if (!printAllBands(job, area, settings, placement, screenHeight)) return job.outcome();
   if (!job.send(kLineEnd, false) || !job.send(reset, false) || !job.finish()) return job.outcome();
   return PrinterCheck::Go;
 }

@@ -54,13 +54,8 @@ TEST(PrintCommands, BatchPcxWritesTheGraphViewAsAMonochromePicture) {
 
 class PrintTestCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(saved_); }
   test::TempDir dir_;
-  std::filesystem::path saved_;
+  test::CurrentDirectory inDir_{dir_.path()};
 };
 
 TEST_F(PrintTestCommand, SendsThePatternToTheConfiguredDevice) {

@@ -56,11 +56,6 @@ class GoChecker : public PrinterChecker {
 
 class PrintScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-  }
-  void TearDown() override { std::filesystem::current_path(saved_); }
 
   TGraphWindow* openGraph(AppHarness& h, const TRect& bounds) {
     auto view = std::make_unique<TGraphView>(h.memory(), 2, 0);
@@ -79,7 +74,7 @@ class PrintScreenTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
-  std::filesystem::path saved_;
+  test::CurrentDirectory inDir_{dir_.path()};
 };
 
 TEST_F(PrintScreenTest, AGraphWindowFillingTheDesktopAsksOnlyTargetAndOrientation) {

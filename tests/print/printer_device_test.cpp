@@ -72,20 +72,23 @@ TEST(PrinterDevice, AProgramGetsTheBytesThroughAPipeWithoutAShell) {
   }
   EXPECT_EQ(test::readFileText(out), std::string("\x1b@bytes\0\xff", 9));
 
-  // Shell words are arguments like any other.
-  const std::filesystem::path marker = dir / "marker";
-  DevicePrinterPort port(program({"true", "$(touch " + marker.string() + ")", ";", "touch", marker.string()}));
+  // Shell words are arguments like any other: dd writes to a file of that
+  // very name, and nothing runs the command in it.
+  const std::string strange = "$(touch velmo-marker);x";
+  DevicePrinterPort port(program({"dd", "of=" + (dir / strange).string(), "status=none"}));
   EXPECT_EQ(port.write("x"), 0);
   EXPECT_EQ(port.finish(), 0);
-  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_EQ(test::readFileText(dir / strange), "x");
+  EXPECT_FALSE(std::filesystem::exists("velmo-marker"));
 }
 
 TEST(PrinterDevice, ProgramTroubleIsNotReady) {
   DevicePrinterPort missing(program({"velmo-no-such-printer-program"}));
   EXPECT_EQ(missing.write("x"), kPrinterNotReady);
 
-  DevicePrinterPort failing(program({"false"}));
-  failing.write("x");
+  // It takes the bytes and fails to pass them on.
+  DevicePrinterPort failing(program({"dd", "of=/dev/full", "status=none"}));
+  EXPECT_EQ(failing.write("x"), 0);
   EXPECT_EQ(failing.finish(), kPrinterNotReady);
 
   // The program is gone before it read anything: the closed pipe is a
