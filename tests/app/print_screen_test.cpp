@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/printing.h"
@@ -19,6 +20,7 @@
 #include "tests/print/pcx_decode.h"
 #include "tests/support/test_support.h"
 #include "ui/toolkit/desktop.h"
+#include "ui/toolkit/status_line.h"
 #include "ui/toolkit/window.h"
 
 namespace velmo {
@@ -165,6 +167,22 @@ TEST_F(PrintScreenTest, ThePrinterGetsTheViewsBitImageInItsDeviceFile) {
   EXPECT_TRUE(h.backend().mouseVisible());
 }
 
+TEST_F(PrintScreenTest, AKeyWhilePrintingAsksWhetherToCancel) {
+  AppState state;
+  state.printerDevice = path("printer.prn");
+  AppHarness h(state);
+  TGraphWindow* window = openGraph(h, h.app().desktop()->getExtent());
+  // The key x waits while the first band prints; Enter answers Yes.
+  h.script("key Enter\nwait idle\nkey Ctrl+P\nkey Down\nkey Enter\nkey Enter\nkey x\nkey Enter\nwait idle\n");
+  h.run();
+  ASSERT_EQ(h.messages().size(), 1u);
+  EXPECT_EQ(h.messages()[0], CancelPrintingText().russian);
+  const ScreenArea area = shownArea(h, window->viewToPrint());
+  const std::string reset = ResetPrinterBytes(0);
+  // The reset, the first band, and the reset of the cancel.
+  EXPECT_EQ(test::readFileText(dir_ / "printer.prn").size(), reset.size() + 5 + 30 + area.width + 2 + reset.size());
+}
+
 TEST_F(PrintScreenTest, APrinterThatIsNotReadyAsksAndCancelEnds) {
   AppState state;
   state.printerDevice = path("missing/printer.prn");
@@ -197,6 +215,35 @@ TEST_F(PrintScreenTest, PrinterSetupTakesTheChoicesAndCancelKeepsThem) {
   chosen.graphPlacement = 1;
   EXPECT_EQ(h.state().printer, chosen);
   EXPECT_EQ(h.state().printerDevice, "|lp -o raw");
+}
+
+TEST_F(PrintScreenTest, WhilePrintingTheStatusLineOffersOnlyTheInterruption) {
+  AppHarness h;
+  openGraph(h, h.app().desktop()->getExtent());
+  h.script("key Enter\nwait idle\n");
+  h.run();
+  TStatusLine& status = *h.app().statusLine();
+  const int graphDefinition = status.currentDefinition();
+  h.app().helpCtx = hcPrinting;
+  status.update();
+  EXPECT_EQ(status.currentDefinition(), 5) << "the printing definition, whatever view has the focus";
+  h.app().helpCtx = hcApplication;
+  status.update();
+  EXPECT_EQ(status.currentDefinition(), graphDefinition);
+}
+
+TEST_F(PrintScreenTest, TextFilesGoToThePrinterDeviceWithTheIbmReset) {
+  AppState state;
+  state.printerDevice = path("text.prn");
+  state.printer.printerType = PrinterSettings::kSevenPin;  // the text path ignores it
+  AppHarness h(state);
+  h.script("key Enter\nwait idle\n");
+  h.run();
+  std::ofstream(dir_ / "$", std::ios::binary) << "line 1\r\nline 2\r\n";
+  EXPECT_EQ(h.app().textPrinter().PrintTextFile(h.app(), path("$"), PrintedFileDisposal::Delete, true), 0);
+  EXPECT_EQ(test::readFileText(dir_ / "text.prn"), ResetPrinterBytes(PrinterSettings::kIbm) + "line 1\r\nline 2\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "$"));
+  EXPECT_TRUE(h.app().desktop()->windows().empty()) << "the wait box is gone";
 }
 
 TEST(PrinterSetup, BoundsPerScreenMode) {
