@@ -70,7 +70,7 @@ std::string EncodePcx(const ScreenArea& area, bool landscape) {
 bool WritePcx(const ScreenArea& area, const std::filesystem::path& fileName, bool landscape, std::string* error) {
   const std::string bytes = EncodePcx(area, landscape);
   if (bytes.empty()) {
-    if (error) *error = "nothing to print";
+    if (error) *error = area.empty() ? "nothing to print" : "wider than the picture's line buffer";
     return false;
   }
   return writeFileSafely(fileName, bytes, error);
