@@ -21,6 +21,7 @@
 #include "graphs/graph_table.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "print/pcx_file.h"
 #include "ui/platform/canvas.h"
 #include "ui/platform/png_image.h"
 
@@ -28,7 +29,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmo --batch [--table] [--png WxH] [/Tdir] MODEL.MOD\n";
+constexpr const char* kUsage = "usage: velmo --batch [--table] [--png WxH] [--pcx] [/Tdir] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -38,6 +39,7 @@ struct BatchOptions {
   std::string modelFile;
   std::string tempDir;
   bool table = false;
+  bool pcx = false;
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
 };
@@ -53,7 +55,7 @@ bool parsePictureSize(const std::string& text, int& width, int& height) {
 
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
-  static constexpr LongOption kOptions[] = {{"--table", false}, {"--png", true}};
+  static constexpr LongOption kOptions[] = {{"--table", false}, {"--pcx", false}, {"--png", true}};
   std::vector<std::string> rest;
   for (const CommandLineItem& item :
        parseModeCommandLine(commandArguments(argc, argv), "--batch", kOptions)) {
@@ -70,6 +72,8 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
       case CommandLineItem::Kind::Option:
         if (item.text == "--table") {
           options.table = true;
+        } else if (item.text == "--pcx") {
+          options.pcx = true;
         } else if (!parsePictureSize(std::string(item.value), options.pngWidth,
                                      options.pngHeight)) {
           std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
@@ -105,11 +109,16 @@ void reportError(const std::string& file, const RunReport& report) {
                std::max(report.errorColumn, 1), plainMessage(report.message).c_str());
 }
 
-// A picture of the view drawn by the same routine as its window.
-bool writePicture(TGraphView& view, const BatchOptions& options) {
-  Canvas canvas(options.pngWidth, options.pngHeight);
+// The view drawn by the same routine as its window.
+Canvas graphPicture(TGraphView& view, int width, int height) {
+  Canvas canvas(width, height);
   canvas.clear();
   DrawGraph(view, canvas);
+  return canvas;
+}
+
+bool writePicture(TGraphView& view, const BatchOptions& options) {
+  const Canvas canvas = graphPicture(view, options.pngWidth, options.pngHeight);
   const std::string path = view.GraphFile + ".png";
   std::string error;
   if (!writePng(canvas, path, &error)) {
@@ -117,6 +126,22 @@ bool writePicture(TGraphView& view, const BatchOptions& options) {
     return false;
   }
   std::printf("%s: picture %dx%d\n", path.c_str(), options.pngWidth, options.pngHeight);
+  return true;
+}
+
+// The monochrome screen print of the view (the picture's size, or 640x480)
+// next to its graph file.
+bool writePcxPicture(TGraphView& view, const BatchOptions& options) {
+  const int width = options.pngWidth > 0 ? options.pngWidth : 640;
+  const int height = options.pngWidth > 0 ? options.pngHeight : 480;
+  const Canvas canvas = graphPicture(view, width, height);
+  const std::string path = view.GraphFile + ".pcx";
+  std::string error;
+  if (!WritePcx(ScreenArea{&canvas, 0, 0, width, height}, path, false, &error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  std::printf("%s: PCX picture %dx%d\n", path.c_str(), width, height);
   return true;
 }
 
@@ -154,6 +179,7 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
                 int(view->store.SampleCount()));
     if (options.table && !writeTable(*view)) ok = false;
     if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
+    if (options.pcx && !writePcxPicture(*view, options)) ok = false;
   }
   return ok;
 }
