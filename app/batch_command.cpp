@@ -27,7 +27,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmo --batch [--table] [--png WxH] [/Tdir] MODEL.MOD\n";
+constexpr const char* kUsage = "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [/Tdir] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -37,6 +37,8 @@ struct BatchOptions {
   std::string modelFile;
   std::string tempDir;
   bool table = false;
+  bool csv = false;
+  bool utf8 = false;  // the listing and the text tables in UTF-8
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
 };
@@ -58,6 +60,14 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
     if (argument == "--batch") continue;
     if (argument == "--table") {
       options.table = true;
+      continue;
+    }
+    if (argument == "--csv") {
+      options.csv = true;
+      continue;
+    }
+    if (argument == "--utf8") {
+      options.utf8 = true;
       continue;
     }
     if (argument == "--png") {
@@ -116,16 +126,17 @@ bool writePicture(TGraphView& view, const BatchOptions& options) {
   return true;
 }
 
-// The text table of the view next to its graph file: the graph file's name
-// with ".txt" added, so the tables of GR1, GR2, ... of one model stay apart.
-bool writeTable(const TGraphView& view) {
-  const std::filesystem::path path = view.GraphFile + ".txt";
-  if (!WriteGraphTable(view, path)) {
+// A table of the view next to its graph file: the graph file's name with
+// ".txt" or ".csv" added, so the tables of GR1, GR2, ... of one model stay
+// apart.
+bool writeTable(const TGraphView& view, TableFormat format) {
+  const std::filesystem::path path = view.GraphFile + (format == TableFormat::Csv ? ".csv" : ".txt");
+  if (!WriteGraphTable(view, path, format)) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(),
                  cp866ToUtf8(TableWriteFailedText(path.string()).english).c_str());
     return false;
   }
-  std::printf("%s: table\n", path.c_str());
+  std::printf("%s: %s\n", path.c_str(), format == TableFormat::Csv ? "csv" : "table");
   return true;
 }
 
@@ -142,7 +153,9 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     }
     std::printf("%s: %d curves, %d samples\n", view->GraphFile.c_str(), int(view->CurveCount),
                 int(view->store.SampleCount()));
-    if (options.table && !writeTable(*view)) ok = false;
+    const TableFormat text = options.utf8 ? TableFormat::TextUtf8 : TableFormat::Text;
+    if (options.table && !writeTable(*view, text)) ok = false;
+    if (options.csv && !writeTable(*view, TableFormat::Csv)) ok = false;
     if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
   }
   return ok;
@@ -164,6 +177,7 @@ int runBatchCommand(int argc, char** argv) {
   services.random = &random;
   services.protocols = &protocols;
   services.events = &progress;
+  if (options.utf8) runner.context().ListingEncoding = TextEncoding::Utf8;
 
   const RunReport report = runner.run(options.modelFile, options.tempDir, services);
   progress.finish();
