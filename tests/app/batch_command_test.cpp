@@ -247,6 +247,18 @@ TEST(BatchCommandTest, Utf8ModelsAndTheirErrorPositions) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, model + ":" + c.message);
   }
+  // The same in a protocol: a UTF-8 protocol is read, and its error stands
+  // at the character in the protocol file.
+  test::TempDir dir;
+  const std::string protocol = writeModel(dir, "P.PRO", "усил = 2;\nb = усил + €;\n");
+  const std::string model = writeModel(dir, "M.MOD",
+                                       "MTree p P.PRO;\n"
+                                       "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n");
+  const Outcome r = runBatch({model});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.rfind(protocol + ":2:12:", 0), 0u) << r.err;
+  writeModel(dir, "P.PRO", "усил = 2;\nb = усил + 1;\n");
+  EXPECT_EQ(runBatch({model}).code, 0);
 }
 
 TEST(BatchCommandTest, BadUsageExitsTwo) {
