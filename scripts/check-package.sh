@@ -3,7 +3,7 @@
 # installing it on this machine: unpacked into a scratch root (dpkg -x), the
 # program reports its version, runs an example from the package's own files
 # and shows the help from its share folder. Also checks the package's
-# dependencies and that the manual page renders without a warning.
+# dependencies, and that the manual page and the desktop entry are clean.
 set -euo pipefail
 build=$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)
 
@@ -37,6 +37,8 @@ version=$("$velmo" --version)
 warnings=$(groff -man -ww -z "$root/usr/share/man/man1/velmo.1" 2>&1)
 [ -z "$warnings" ] || fail "the manual page: $warnings"
 bash -n "$root/usr/share/bash-completion/completions/velmo" || fail "the bash completion does not parse"
+desktop=$(desktop-file-validate "$root/usr/share/applications/velmo.desktop" 2>&1)
+[ -z "$desktop" ] || fail "the desktop entry: $desktop"
 
 # An example from the package, its results in a folder of the user's.
 out=$scratch/out
