@@ -113,12 +113,13 @@ TEST(BatchCommandTest, ModelEndingInNextAndALineBreakRuns) {
   }
 }
 
+// A model that loads the protocol P.PRO beside it.
+constexpr const char* kModelWithProtocol = "MTree p P.PRO;\nt FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n";
+
 TEST(BatchCommandTest, ProtocolErrorsNameTheProtocolFile) {
   test::TempDir dir;
   const std::string protocol = writeModel(dir, "P.PRO", "a = 1;\nb = ;\n");
-  const std::string model = writeModel(dir, "M.MOD",
-                                       "MTree p P.PRO;\n"
-                                       "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n");
+  const std::string model = writeModel(dir, "M.MOD", kModelWithProtocol);
   const Outcome r = runBatch({model});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err.rfind(protocol + ":2:", 0), 0u) << r.err;
@@ -251,9 +252,7 @@ TEST(BatchCommandTest, Utf8ModelsAndTheirErrorPositions) {
   // at the character in the protocol file.
   test::TempDir dir;
   const std::string protocol = writeModel(dir, "P.PRO", "усил = 2;\nb = усил + €;\n");
-  const std::string model = writeModel(dir, "M.MOD",
-                                       "MTree p P.PRO;\n"
-                                       "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n");
+  const std::string model = writeModel(dir, "M.MOD", kModelWithProtocol);
   const Outcome r = runBatch({model});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err.rfind(protocol + ":2:12:", 0), 0u) << r.err;
