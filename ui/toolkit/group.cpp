@@ -151,7 +151,13 @@ void TGroup::handleEvent(TEvent& event) {
 }
 
 bool TGroup::valid(int command) {
-  for (const auto& v : subviews_)
+  // A subview may ask the user before it agrees (a graph window that is to
+  // be saved), and the question's dialog goes into this group while it is
+  // asked: the views asked are the ones there were when asking began.
+  std::vector<TView*> asked;
+  asked.reserve(subviews_.size());
+  for (const auto& v : subviews_) asked.push_back(v.get());
+  for (TView* v : asked)
     if (!v->valid(command)) return false;
   return true;
 }
