@@ -18,7 +18,8 @@
 #include "app/environment.h"
 #include "app/interrupt_signals.h"
 #include "app/memory_size.h"
-#include "app/model_runner.h"
+#include "app/mode_command_line.h"
+#include "engine/model_runner.h"
 #include "app/start_options.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"
@@ -27,6 +28,7 @@
 #include "graphs/graph_table.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "print/pcx_file.h"
 #include "ui/platform/canvas.h"
 #include "ui/platform/png_image.h"
 #include "ui/platform/system_memory.h"
@@ -36,13 +38,16 @@ namespace velmo {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmo --batch [--table] [--png WxH] [--max-time SECONDS] [--max-steps N]\n"
-    "                     [--memory SIZE] [/Tdir] MODEL.MOD\n";
+    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [--max-time SECONDS]\n"
+    "                     [--max-steps N] [--memory SIZE] [/Tdir] MODEL.MOD\n";
 
 struct BatchOptions {
   std::string modelFile;
   std::string tempDir;
   bool table = false;
+  bool pcx = false;
+  bool csv = false;
+  bool utf8 = false;  // the listing and the text tables in UTF-8
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
   BatchLimits limits;
@@ -89,59 +94,74 @@ bool parsePictureSize(const std::string& text, int& width, int& height) {
          width <= 8192 && height <= 8192;
 }
 
+// What an option's value must be, for the message about a bad one.
+const char* valueWanted(std::string_view option) {
+  if (option == "--png") return "a size such as 640x480";
+  if (option == "--max-time") return "a number of seconds above 0 (at most a year)";
+  if (option == "--max-steps") return "a whole number of steps above 0";
+  return "a memory size such as 512M or 2G (1M to 1024G)";
+}
+
+// One listed option into the options; false when its value is not usable.
+bool takeOption(const CommandLineItem& item, BatchOptions& options) {
+  const std::string value(item.value);
+  if (item.text == "--table") {
+    options.table = true;
+  } else if (item.text == "--pcx") {
+    options.pcx = true;
+  } else if (item.text == "--csv") {
+    options.csv = true;
+  } else if (item.text == "--utf8") {
+    options.utf8 = true;
+  } else if (item.text == "--png") {
+    return parsePictureSize(value, options.pngWidth, options.pngHeight);
+  } else if (item.text == "--max-time") {
+    const std::optional<double> seconds = parseSeconds(value);
+    if (seconds) options.limits.maxSeconds = *seconds;
+    return seconds.has_value();
+  } else if (item.text == "--max-steps") {
+    const std::optional<std::uint64_t> steps = parseSteps(value);
+    if (steps) options.limits.maxSteps = *steps;
+    return steps.has_value();
+  } else {
+    options.memory = parseMemorySize(value);
+    return options.memory.has_value();
+  }
+  return true;
+}
+
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
+  static constexpr LongOption kOptions[] = {
+      {"--table", false}, {"--csv", false},      {"--utf8", false},     {"--pcx", false},
+      {"--png", true},    {"--max-time", true}, {"--max-steps", true}, {"--memory", true}};
   std::vector<std::string> rest;
-  std::set<std::string> seen;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--batch") continue;
-    if (argument.rfind("--", 0) == 0 && !seen.insert(argument).second) {
-      std::fprintf(stderr, "velmo: %s is given twice\n%s", argument.c_str(), kUsage);
-      return false;
-    }
-    if (argument == "--max-time" || argument == "--max-steps" || argument == "--memory") {
-      const std::string value = i + 1 < argc ? argv[i + 1] : "";
-      bool ok = false;
-      if (argument == "--max-time") {
-        const auto seconds = parseSeconds(value);
-        ok = seconds.has_value();
-        if (ok) options.limits.maxSeconds = *seconds;
-      } else if (argument == "--max-steps") {
-        const auto steps = parseSteps(value);
-        ok = steps.has_value();
-        if (ok) options.limits.maxSteps = *steps;
-      } else {
-        options.memory = parseMemorySize(value);
-        ok = options.memory.has_value();
-      }
-      if (!ok) {
-        const char* wanted = argument == "--max-time"    ? "a number of seconds above 0 (at most a year)"
-                             : argument == "--max-steps" ? "a whole number of steps above 0"
-                                                         : "a memory size such as 512M or 2G (1M to 1024G)";
-        std::fprintf(stderr, "velmo: %s needs %s\n%s", argument.c_str(), wanted, kUsage);
+  std::set<std::string_view> seen;
+  for (const CommandLineItem& item :
+       parseModeCommandLine(commandArguments(argc, argv), "--batch", kOptions)) {
+    switch (item.kind) {
+      case CommandLineItem::Kind::Argument:
+        rest.emplace_back(item.text);
+        break;
+      case CommandLineItem::Kind::UnknownOption:
+        std::fprintf(stderr, "velmo: unknown option %s\n%s", std::string(item.text).c_str(), kUsage);
         return false;
-      }
-      ++i;
-      continue;
-    }
-    if (argument == "--table") {
-      options.table = true;
-      continue;
-    }
-    if (argument == "--png") {
-      if (i + 1 >= argc || !parsePictureSize(argv[i + 1], options.pngWidth, options.pngHeight)) {
-        std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
+      case CommandLineItem::Kind::MissingValue:
+        std::fprintf(stderr, "velmo: %s needs %s\n%s", std::string(item.text).c_str(),
+                     valueWanted(item.text), kUsage);
         return false;
-      }
-      ++i;
-      continue;
+      case CommandLineItem::Kind::Option:
+        if (!seen.insert(item.text).second) {
+          std::fprintf(stderr, "velmo: %s is given twice\n%s", std::string(item.text).c_str(), kUsage);
+          return false;
+        }
+        if (!takeOption(item, options)) {
+          std::fprintf(stderr, "velmo: %s needs %s\n%s", std::string(item.text).c_str(),
+                       valueWanted(item.text), kUsage);
+          return false;
+        }
+        break;
     }
-    if (argument.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "velmo: unknown option %s\n%s", argument.c_str(), kUsage);
-      return false;
-    }
-    rest.push_back(argument);
   }
   const StartOptions start =
       parseStartOptions(rest, programDirectory(argv[0]),
@@ -161,11 +181,16 @@ void reportError(const std::string& file, const RunReport& report) {
                std::max(report.errorColumn, 1), consoleText(report.message).c_str());
 }
 
-// A picture of the view drawn by the same routine as its window.
-bool writePicture(TGraphView& view, const BatchOptions& options) {
-  Canvas canvas(options.pngWidth, options.pngHeight);
+// The view drawn by the same routine as its window.
+Canvas graphPicture(TGraphView& view, int width, int height) {
+  Canvas canvas(width, height);
   canvas.clear();
   DrawGraph(view, canvas);
+  return canvas;
+}
+
+bool writePicture(TGraphView& view, const BatchOptions& options) {
+  const Canvas canvas = graphPicture(view, options.pngWidth, options.pngHeight);
   const std::string path = view.GraphFile + ".png";
   std::string error;
   if (!writePng(canvas, path, &error)) {
@@ -176,16 +201,33 @@ bool writePicture(TGraphView& view, const BatchOptions& options) {
   return true;
 }
 
-// The text table of the view next to its graph file: the graph file's name
-// with ".txt" added, so the tables of GR1, GR2, ... of one model stay apart.
-bool writeTable(const TGraphView& view) {
-  const std::filesystem::path path = view.GraphFile + ".txt";
-  if (!WriteGraphTable(view, path)) {
+// The monochrome screen print of the view (the picture's size, or 640x480)
+// next to its graph file.
+bool writePcxPicture(TGraphView& view, const BatchOptions& options) {
+  const int width = options.pngWidth > 0 ? options.pngWidth : 640;
+  const int height = options.pngWidth > 0 ? options.pngHeight : 480;
+  const Canvas canvas = graphPicture(view, width, height);
+  const std::string path = view.GraphFile + ".pcx";
+  std::string error;
+  if (!WritePcx(ScreenArea{&canvas, 0, 0, width, height}, path, false, &error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  std::printf("%s: PCX picture %dx%d\n", path.c_str(), width, height);
+  return true;
+}
+
+// A table of the view next to its graph file: the graph file's name with
+// ".txt" or ".csv" added, so the tables of GR1, GR2, ... of one model stay
+// apart.
+bool writeTable(const TGraphView& view, TableFormat format) {
+  const std::filesystem::path path = view.GraphFile + (format == TableFormat::Csv ? ".csv" : ".txt");
+  if (!WriteGraphTable(view, path, format)) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(),
                  cp866ToUtf8(TableWriteFailedText(path.string()).english).c_str());
     return false;
   }
-  std::printf("%s: table\n", path.c_str());
+  std::printf("%s: %s\n", path.c_str(), format == TableFormat::Csv ? "csv" : "table");
   return true;
 }
 
@@ -194,6 +236,12 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
   bool ok = true;
   for (const auto& view : host.views()) {
     if (!view) continue;
+    // A graph without a sample (the run failed before its first output)
+    // leaves the graph file of an earlier run as it is.
+    if (view->store.SampleCount() == 0) {
+      std::printf("%s: no samples, not written\n", view->GraphFile.c_str());
+      continue;
+    }
     const GraphSaveResult saved = SaveGraph(*view, view->GraphFile);
     if (!saved.Ok) {
       std::fprintf(stderr, "%s: %s\n", view->GraphFile.c_str(), consoleText(saved.Message).c_str());
@@ -202,8 +250,11 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     }
     std::printf("%s: %d curves, %d samples\n", view->GraphFile.c_str(), int(view->CurveCount),
                 int(view->store.SampleCount()));
-    if (options.table && !writeTable(*view)) ok = false;
+    const TableFormat text = options.utf8 ? TableFormat::TextUtf8 : TableFormat::Text;
+    if (options.table && !writeTable(*view, text)) ok = false;
+    if (options.csv && !writeTable(*view, TableFormat::Csv)) ok = false;
     if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
+    if (options.pcx && !writePcxPicture(*view, options)) ok = false;
   }
   return ok;
 }
@@ -229,6 +280,9 @@ int runBatchCommand(int argc, char** argv) {
   services.random = &random;
   services.protocols = &protocols;
   services.events = &stopCheck;
+  GraphViewSinks graphViews;  // every graph is recorded into its view
+  services.outputs = &graphViews;
+  if (options.utf8) runner.context().ListingEncoding = TextEncoding::Utf8;
 
   const RunReport report = runner.run(options.modelFile, options.tempDir, services);
   progress.finish();

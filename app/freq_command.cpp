@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/console_text.h"
-#include "freq/freq_command_line.h"
+#include "app/freq_command_line.h"
 #include "freq/freq_graph.h"
 #include "freq/freq_recording.h"
 #include "graphs/graph_file.h"

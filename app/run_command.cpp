@@ -3,11 +3,18 @@
 #include "app/command_sets.h"
 #include "app/load_files.h"
 #include "app/main_app.h"
-#include "calc/formula_calculator_dialog.h"
+#include "calc/dialog/formula_calculator_dialog.h"
+#include "graphs/graph_view.h"
+#include "model/core/cp866.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
 
 namespace velmo {
+
+TextPair ListingWriteFailedText(const std::string& path) {
+  return TextPair{"\x03" "Cannot write the listing " + path,
+                  utf8ToCp866("\x03" "Не удалось записать листинг ") + path};
+}
 
 RunCommand::RunCommand(TMainApp& app)
     : app_(app), host_(app), runner_(app.memory(), host_), events_(app) {}
@@ -44,10 +51,13 @@ void RunCommand::execute(const TEvent& event) {
   services.events = &events_;
   services.calculator = &calculator;
   services.protocols = &protocols_;
+  GraphViewSinks graphWindows;  // the host's graph windows record into their views
+  services.outputs = &graphWindows;
   // The research of a model with a RESEARCH statement comes in through
   // services.research (with its window and nested loop) once it exists;
   // loadResearchResults then tells it to read its stored results.
   const RunReport report = runner_.run(editor->title(), state.tempDir, services, this);
+  host_.SettleGraphWindows();
 
   // The run's editor may have lost its place; the desktop still has it.
   for (TWindow* window : desktop->windows()) {

@@ -10,14 +10,18 @@
 
 #include "app/app_run_events.h"
 #include "app/graph_window_host.h"
-#include "app/model_runner.h"
+#include "engine/model_runner.h"
 #include "engine/protocol_elements.h"
+#include "model/core/text_pair.h"
 #include "ui/platform/backend.h"
 
 namespace velmo {
 
 class TEditWindow;
 class TMainApp;
+
+// The message of a listing that could not be written (centred).
+TextPair ListingWriteFailedText(const std::string& path);
 struct TEvent;
 
 class RunCommand : private RunObserver {

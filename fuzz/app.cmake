@@ -9,3 +9,4 @@ velmo_add_fuzz(fuzz_app_drive
 get_property(velmo_help_file GLOBAL PROPERTY VELMO_HELP_FILE)
 target_compile_definitions(fuzz_app_drive PRIVATE VELMO_HELP_FILE="${velmo_help_file}")
 add_dependencies(fuzz_app_drive velmo_help)
+velmo_add_fuzz(fuzz_freq_command_line SOURCE freq_command_line_fuzz.cpp DEPS velmo_app)

@@ -126,13 +126,15 @@ int eventsOf(const std::string& script) {
   return eventsLeft(backend);
 }
 
-// Names and times of what a folder holds (not below it).
+// Names and times of the files a folder holds. Folders in it are left out:
+// other programs (fuzzers filling their corpora beside us) change them.
 std::map<std::string, fs::file_time_type> listing(const fs::path& dir) {
   std::map<std::string, fs::file_time_type> out;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code timeError;
-    out[it->path().filename().string()] = fs::last_write_time(it->path(), timeError);
+    std::error_code error;
+    if (it->is_directory(error)) continue;
+    out[it->path().filename().string()] = fs::last_write_time(it->path(), error);
   }
   return out;
 }
