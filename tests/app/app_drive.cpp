@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -126,15 +127,30 @@ int eventsOf(const std::string& script) {
   return eventsLeft(backend);
 }
 
-// Names and times of the files a folder holds. Folders in it are left out:
-// other programs (fuzzers filling their corpora beside us) change them.
+// A name the program gives the files it writes: models, protocols, graphs,
+// listings, backups, tables, pictures, setups, results and temporaries.
+bool programFileName(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string extension = name.substr(dot + 1);
+  static const std::array<const char*, 14> kExtensions = {"MOD", "PRO", "PRN", "BAK", "CFG", "$$$", "RSH",
+                                                          "TXT", "PNG", "PCX", "CSV", "TMP", "HLP", "GRA"};
+  if (extension.size() == 3 && extension.rfind("GR", 0) == 0) return true;  // GR1 ... GRG
+  return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
+}
+
+// Names and times of the program's kind of files in a folder (not below
+// it). Other files are left out: a build or a fuzzer beside us changes its
+// own files there.
 std::map<std::string, fs::file_time_type> listing(const fs::path& dir) {
   std::map<std::string, fs::file_time_type> out;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code error;
-    if (it->is_directory(error)) continue;
-    out[it->path().filename().string()] = fs::last_write_time(it->path(), error);
+    const std::string name = it->path().filename().string();
+    if (it->is_directory(error) || !programFileName(name)) continue;
+    out[name] = fs::last_write_time(it->path(), error);
   }
   return out;
 }

@@ -6,9 +6,9 @@
 // what is left:
 // - when the program ended by that quit, no editor with a file still holds
 //   changed text (each was asked and saved);
-// - no file changed in the folder the drive started in (the program works
-//   in the scratch folder, a few levels down so that a file dialog that
-//   climbs out still stays inside).
+// - no file of the kinds the program writes appeared or changed in the
+//   folder the drive started in (the program works in the scratch folder, a
+//   few levels down so that a file dialog that climbs out stays inside).
 // A crash, a sanitizer fault or a hang shows itself by the process.
 
 #include <cstdint>
