@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "tests/support/test_support.h"
-#include "tests/ui/ui_harness.h"
+#include "tests/support/ui_harness.h"
 #include "ui/toolkit/help_source.h"
 #include "ui/toolkit/help_viewer.h"
 
