@@ -8,6 +8,7 @@
 #include "app/calc_command.h"
 #include "app/freq_command.h"
 #include "app/interactive.h"
+#include "app/print_test_command.h"
 #include "app/script_mode.h"
 #include "app/start_options.h"
 #include "app/version.h"
@@ -26,11 +27,12 @@ int runHelp(int, char**);
 constexpr Mode kModes[] = {
     {"--version", "velmo --version", runVersion},
     {"--help", "velmo --help", runHelp},
-    {"--batch", "velmo --batch [--table] [--png WxH] [/Tdir] MODEL.MOD", velmo::runBatchCommand},
+    {"--batch", "velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [/Tdir] MODEL.MOD", velmo::runBatchCommand},
     {"--calc", "velmo --calc \"EXPRESSION\"", velmo::runCalcCommand},
     {"--freq",
      "velmo --freq --num \"b0,b1,...\" --den \"a0,a1,...\" [--from W0] [--to W1] [--kind 0|1|2] --out FILE",
      velmo::runFreqCommand},
+    {"--print-test", "velmo --print-test [-Fdir]", velmo::runPrintTestCommand},
     {"--headless", "velmo --headless --script FILE [-Tdir] [-Fdir] [FILE ...]", velmo::runScriptMode},
 };
 

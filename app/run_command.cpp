@@ -51,6 +51,7 @@ void RunCommand::execute(const TEvent& event) {
   // services.research (with its window and nested loop) once it exists;
   // loadResearchResults then tells it to read its stored results.
   const RunReport report = runner_.run(editor->title(), state.tempDir, services, this);
+  host_.SettleGraphWindows();
 
   // The run's editor may have lost its place; the desktop still has it.
   for (TWindow* window : desktop->windows()) {

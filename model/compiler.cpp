@@ -81,7 +81,7 @@ void StatementCompiler::run(std::string text, long startPos) {
   // replace the listing of the whole text with a fragment of it.
   if (root_.listing && !c_.RunActive) {
     const auto path = GeneratedFileName(root_.fileName, "PRN", c_.TempDir);
-    if (root_.listingFile.open(path)) {
+    if (root_.listingFile.open(path, c_.ListingEncoding)) {
       root_.listingFile.write(ru(msg::kListingHeader));
       root_.listingFile.write(kLineBreak);
       root_.listingFile.write(kLineBreak);
@@ -103,6 +103,7 @@ void StatementCompiler::run(std::string text, long startPos) {
       root_.ModelStatus = kModelCompiled;
       break;
     }
+    statementPlace_ = {c_.ErrorLine, c_.ErrorColumn};
     const std::string word = reader_.readName();
     if (failed()) break;
     initialCount_ = 0;
@@ -479,6 +480,7 @@ ElementRecord* StatementCompiler::buildRecord(int nState, int nParam) {
     return nullptr;
   }
   last_ = element;
+  root_.elementPlaces[TrimName(element->name)] = statementPlace_;
   for (int i = 0; i < initialCount_ && i < nState; ++i) {
     element->state()[i] = initial_[static_cast<std::size_t>(i)];
   }
@@ -537,6 +539,11 @@ bool ResolveInputs(ModelContext& context, ElementRecord* first) {
         if (context.root->ModelStatus != kModelFailed) {
           context.setMessage(ru(msg::kReferenceInElement1) + TrimName(element->name) +
                              ru(msg::kReferenceInElement2) + TrimName(input.name));
+          const auto place = context.root->elementPlaces.find(TrimName(element->name));
+          if (place != context.root->elementPlaces.end()) {
+            context.ErrorLine = place->second.line;
+            context.ErrorColumn = place->second.column;
+          }
           context.root->ModelStatus = kModelFailed;
         }
         return false;

@@ -210,6 +210,20 @@ TEvent TProgram::handleNextEvent() {
   return taken;
 }
 
+bool TProgram::takeWaitingKey() {
+  Event raw;
+  TEvent event;
+  while (backend_.pollEvent(raw)) {
+    if (!convert(raw, event)) continue;
+    if (event.what == evKeyDown) return true;
+    if (raw.kind == EventKind::Quit) {
+      pending_.push_back(event);
+      return false;
+    }
+  }
+  return false;
+}
+
 void TProgram::handleEvent(TEvent& event) {
   if (event.what == evKeyDown && event.keyDown.charCode == 0 && desktop_) {
     // Alt+1 … Alt+9 select the window of that number.

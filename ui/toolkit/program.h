@@ -82,6 +82,11 @@ class TProgram : public TGroup {
   // taken (after key bindings turned keys into commands), evNothing when
   // none was waiting.
   TEvent handleNextEvent();
+  // For long work that watches only the keyboard (printing): takes the
+  // input that is waiting, handling none of it; true when a key was pressed
+  // (that key is used up). Mouse input is dropped; the end of the input and
+  // events posted by the program stay queued for the event loop.
+  bool takeWaitingKey();
   // With this set, the end of the backend's input (a Quit event that is no
   // close request) ends every modal loop (dialogs as Cancel) and then the
   // program, so that a script that runs out never hangs. Without it, and

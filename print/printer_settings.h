@@ -13,6 +13,9 @@ struct PrinterSettings {
   static constexpr int kPrinterTypes = 3;
   static constexpr int kPrintWidths = 5;
   static constexpr int kPlacements = 2;
+  static constexpr int kEpson = 0;
+  static constexpr int kIbm = 1;
+  static constexpr int kSevenPin = 2;
 
   bool operator==(const PrinterSettings&) const = default;
 };
