@@ -24,11 +24,17 @@ function(velmo_library name)
   velmo_set_warnings(${name})
 endfunction()
 
-# velmo_add_test(name SOURCES ... DEPS ...)
+# velmo_add_test(name SOURCES ... [SDL_SOURCES ...] DEPS ...)
 # One GoogleTest program per layer; each test case becomes a ctest entry.
+# SDL_SOURCES are the tests of a real window: built only with the SDL2
+# backend, they start their own X server (tests/support/xvfb_server.h).
 function(velmo_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "" "SOURCES;SDL_SOURCES;DEPS" ${ARGN})
+  set(sources ${ARG_SOURCES})
+  if(VELMO_SDL)
+    list(APPEND sources ${ARG_SDL_SOURCES})
+  endif()
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velmo_test_support GTest::gtest GTest::gtest_main)
   velmo_set_warnings(${name})
   include(GoogleTest)
