@@ -41,15 +41,17 @@ bool ModelRunner::compilePass(const std::string& modelFile, std::uint8_t researc
   return true;
 }
 
-RunReport ModelRunner::run(const std::string& modelFile, const std::string& tempDir,
-                           const RunServices& services, RunObserver* observer) {
-  RunReport report;
+bool ModelRunner::prepare(const std::string& modelFile, const std::string& tempDir,
+                          const RunServices& services, RunReport& report, RunObserver* observer) {
   context_.TempDir = tempDir;
+  // A new run starts without the research of the last one.
+  context_.ResearchView = nullptr;
+  context_.ownResearch.reset();
 
   // First pass: only finds out whether the model has a research.
   if (!compilePass(modelFile, 0, report, observer)) {
     ReleaseModelRoot(context_);
-    return report;
+    return false;
   }
   const bool hasResearch = context_.ResearchView != nullptr;
   ReleaseModelRoot(context_);
@@ -57,12 +59,12 @@ RunReport ModelRunner::run(const std::string& modelFile, const std::string& temp
   // Second pass: builds the model with its graphs.
   if (!compilePass(modelFile, hasResearch ? 1 : 2, report, observer)) {
     ReleaseModelRoot(context_);
-    return report;
+    return false;
   }
   if (!ModelHasLoop(context_)) {
     fail(report, RunReport::Stage::Check);
     ReleaseModelRoot(context_);
-    return report;
+    return false;
   }
   bool resolved = ResolveInputs(context_, context_.root->elements);
   for (int g = 1; resolved && g <= context_.OutputCount; ++g) {
@@ -73,15 +75,21 @@ RunReport ModelRunner::run(const std::string& modelFile, const std::string& temp
   if (!resolved) {
     fail(report, RunReport::Stage::Resolve);
     ReleaseModelRoot(context_);
-    return report;
+    return false;
   }
   report.outputCount = context_.OutputCount;
-  if (!ModelHasGraph(context_, services)) {
+  if (!hasResearch && !ModelHasGraph(context_, services)) {
     fail(report, RunReport::Stage::Check);
     ReleaseModelRoot(context_);
-    return report;
+    return false;
   }
+  return true;
+}
 
+RunReport ModelRunner::run(const std::string& modelFile, const std::string& tempDir,
+                           const RunServices& services, RunObserver* observer) {
+  RunReport report;
+  if (!prepare(modelFile, tempDir, services, report, observer)) return report;
   if (observer) observer->runStarting();
   RunModel(context_, services);
   const std::uint8_t status = context_.modelStatus();

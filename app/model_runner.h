@@ -47,6 +47,13 @@ class ModelRunner {
   RunReport run(const std::string& modelFile, const std::string& tempDir,
                 const RunServices& services, RunObserver* observer = nullptr);
 
+  // The first half of run(): both compile passes, the checks and the
+  // references. True when the model is ready to run (its root kept); false
+  // with the report filled and the root released. A model with a research
+  // needs no graph: its research view is then in the context.
+  bool prepare(const std::string& modelFile, const std::string& tempDir,
+               const RunServices& services, RunReport& report, RunObserver* observer = nullptr);
+
   // The context of the last run, until the next one; its root is released.
   ModelContext& context() { return context_; }
 

@@ -121,10 +121,6 @@ void StatementCompiler::run(std::string text, long startPos) {
 
 void StatementCompiler::fail(const char* utf8Message) { reader_.reportError(ru(utf8Message)); }
 
-void StatementCompiler::unsupported(const std::string& what) {
-  fail(ru(msg::kNotYetSupported) + what);
-}
-
 bool StatementCompiler::graphStatementsSkipped() const {
   return c_.RunActive || c_.ResearchPass == 0;
 }
@@ -155,11 +151,7 @@ bool StatementCompiler::statement(const std::string& word) {
     } else if (isKeyword(word, "OUTPUT")) {
       outputStatement();
     } else if (isKeyword(word, "RESEARCH")) {
-      if (c_.ResearchPass != 0) {
-        skipStatement();
-      } else {
-        unsupported("RESEARCH");  // the research statement comes with the research view
-      }
+      researchStatement();
     } else if (isKeyword(word, "next")) {
       nextStatement();
     } else if (next == '=') {
@@ -373,23 +365,11 @@ void StatementCompiler::elementStatement() {
       fail(msg::kBadRobot);
       return;
     case kind::Eqn:
-      unsupported("EQN");  // comes with the research statements
+      equationStatement();
       return;
     default: {
-      reader_.skipBlanks();
-      if (failed()) return;
-      if (reader_.atEnd() || reader_.current() != '(') {
-        fail(msg::kBadCharacter);
-        return;
-      }
-      reader_.skip();
       int count = 0;
-      if (!readParameters(')', 0, count)) return;
-      const std::string problem = CheckParameterCount(kind, count);
-      if (!problem.empty()) {
-        fail(problem);
-        return;
-      }
+      if (!readElementParameters(kind, count)) return;
       if (kind_ == kind::Table && !finishTable(count)) return;
       nParam = count;
     }
@@ -397,6 +377,24 @@ void StatementCompiler::elementStatement() {
   if (!readInputs(kind, kind_ == kind::For ? 0 : nParam)) return;
   if (!readInitialValues(nState)) return;
   buildRecord(nState, nParam);
+}
+
+bool StatementCompiler::readElementParameters(const ElementKind& kind, int& count) {
+  reader_.skipBlanks();
+  if (failed()) return false;
+  if (reader_.atEnd() || reader_.current() != '(') {
+    fail(msg::kBadCharacter);
+    return false;
+  }
+  reader_.skip();
+  count = 0;
+  if (!readParameters(')', 0, count)) return false;
+  const std::string problem = CheckParameterCount(kind, count);
+  if (!problem.empty()) {
+    fail(problem);
+    return false;
+  }
+  return true;
 }
 
 bool StatementCompiler::readInputs(const ElementKind& kind, int parameters) {

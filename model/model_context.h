@@ -59,8 +59,12 @@ struct ModelContext {
   std::array<Real48, kMaxOutputs + 1> NextOut{};
   int OutputCount = 0;
 
-  // The research of this model, when it has one (null otherwise).
+  // The research of this model, when it has one (null otherwise). It
+  // survives the release of the root between the two compiles of a run;
+  // whoever starts a new run clears it.
   ResearchGrid* ResearchView = nullptr;
+  // The research the compiler made itself when the host keeps none.
+  std::unique_ptr<ResearchSetup> ownResearch;
 
   // Error state.
   std::string LastMessage;  // code page 866, at most 79 characters

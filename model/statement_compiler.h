@@ -9,6 +9,7 @@
 #include "model/compiler.h"
 #include "model/element_kinds.h"
 #include "model/reader.h"
+#include "model/research_record.h"
 
 namespace velmo {
 
@@ -39,10 +40,10 @@ class StatementCompiler {
   void closeListing();
   bool storeParameter(int slot, long double value);
   bool prepareFormula(int level, bool report, long double& value, std::string& text);
+  bool readElementParameters(const ElementKind& kind, int& count);
   bool readInputs(const ElementKind& kind, int parameters);
   bool readInitialValues(int nState);
   ElementRecord* buildRecord(int nState, int nParam);
-  void unsupported(const std::string& what);
 
   // compile_transfer.cpp
   bool transferFunction(int& nState, int& nParam);
@@ -64,6 +65,12 @@ class StatementCompiler {
   bool protocolElementAllowed();
   ProtocolRecord* referencedProtocol();
   ArrayCell* referencedCell(ProtocolRecord& protocol);
+
+  // compile_research.cpp
+  void researchStatement();
+  bool researchGrid(ResearchRecord& record);
+  bool researchNames(ResearchRecord& record, bool flags);
+  void equationStatement();
 
   // compile_outputs.cpp
   void outputStatement();
