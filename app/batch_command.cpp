@@ -10,7 +10,9 @@
 
 #include "app/batch_graph_host.h"
 #include "app/batch_progress.h"
+#include "app/batch_research.h"
 #include "app/environment.h"
+#include "app/load_files.h"
 #include "app/model_runner.h"
 #include "app/start_options.h"
 #include "engine/protocol_elements.h"
@@ -20,6 +22,8 @@
 #include "graphs/graph_table.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "research/research_host.h"
+#include "research/result_file.h"
 #include "ui/platform/canvas.h"
 #include "ui/platform/png_image.h"
 
@@ -27,7 +31,8 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmo --batch [--table] [--png WxH] [/Tdir] MODEL.MOD\n";
+constexpr const char* kUsage =
+    "usage: velmo --batch [--table] [--png WxH] [/Tdir] [--jobs N] [--fresh] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -39,7 +44,15 @@ struct BatchOptions {
   bool table = false;
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
+  int jobs = 0;        // research threads; 0: every core
+  bool fresh = false;  // a research starts anew instead of continuing its file
 };
+
+// A thread count between 1 and 1024.
+bool parseJobs(const std::string& text, int& jobs) {
+  char rest = 0;
+  return std::sscanf(text.c_str(), "%d%c", &jobs, &rest) == 1 && jobs >= 1 && jobs <= 1024;
+}
 
 // "WxH" with both sides in a size a picture can have.
 bool parsePictureSize(const std::string& text, int& width, int& height) {
@@ -63,6 +76,18 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
     if (argument == "--png") {
       if (i + 1 >= argc || !parsePictureSize(argv[i + 1], options.pngWidth, options.pngHeight)) {
         std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
+        return false;
+      }
+      ++i;
+      continue;
+    }
+    if (argument == "--fresh") {
+      options.fresh = true;
+      continue;
+    }
+    if (argument == "--jobs") {
+      if (i + 1 >= argc || !parseJobs(argv[i + 1], options.jobs)) {
+        std::fprintf(stderr, "velmo: --jobs needs a number of threads\n%s", kUsage);
         return false;
       }
       ++i;
@@ -148,6 +173,16 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
   return ok;
 }
 
+// A research continues from its result file when that is not older than
+// the model, as Load Model decides (an outdated one is not asked about here:
+// the research starts anew).
+bool continueResearch(const BatchOptions& options) {
+  if (options.fresh) return false;
+  const auto modelTime = PackedFileTime(options.modelFile);
+  const auto resultTime = PackedFileTime(ResearchResultFile(options.modelFile, options.tempDir));
+  return modelTime && resultTime && *resultTime >= *modelTime;
+}
+
 }  // namespace
 
 int runBatchCommand(int argc, char** argv) {
@@ -155,7 +190,10 @@ int runBatchCommand(int argc, char** argv) {
   if (!parseBatchOptions(argc, argv, options)) return 2;
 
   MemoryBudget budget(kBatchMemory);
-  BatchGraphHost host(budget);
+  BatchGraphHost graphs(budget);
+  const std::unique_ptr<ResearchPort> port = MakeBatchResearchPort();
+  ResearchHost host(&graphs, options.tempDir, port.get());
+  host.setLoadResults(continueResearch(options));
   ModelRunner runner(budget, host);
   RandomSource random;
   BatchProgress progress(runner.context(), stderr, ::isatty(2) != 0);
@@ -165,14 +203,31 @@ int runBatchCommand(int argc, char** argv) {
   services.protocols = &protocols;
   services.events = &progress;
 
-  const RunReport report = runner.run(options.modelFile, options.tempDir, services);
+  RunReport report;
+  if (runner.prepare(options.modelFile, options.tempDir, services, report)) {
+    if (ResearchState* research = host.research()) {
+      ReleaseModelRoot(runner.context());
+      if (!host.loadError().empty()) {
+        std::fprintf(stderr, "%s (--fresh starts the research anew)\n", host.loadError().c_str());
+        return 1;
+      }
+      BatchResearchOptions researchOptions;
+      researchOptions.modelFile = options.modelFile;
+      researchOptions.tempDir = options.tempDir;
+      researchOptions.table = options.table;
+      researchOptions.jobs = options.jobs;
+      researchOptions.progress = ::isatty(2) != 0;
+      return RunBatchResearch(*research, researchOptions);
+    }
+    runner.runPrepared(services, report);
+  }
   progress.finish();
   if (!report.listingPath.empty()) std::printf("listing: %s\n", report.listingPath.c_str());
   if (!report.ok()) {
-    const bool inProtocol = report.stage == RunReport::Stage::Compile && !host.errorFile().empty();
-    reportError(inProtocol ? host.errorFile() : options.modelFile, report);
+    const bool inProtocol = report.stage == RunReport::Stage::Compile && !graphs.errorFile().empty();
+    reportError(inProtocol ? graphs.errorFile() : options.modelFile, report);
   }
-  const bool written = writeGraphs(host, options);
+  const bool written = writeGraphs(graphs, options);
   if (!report.ok()) return 1;
   return written ? 0 : 1;
 }

@@ -89,7 +89,11 @@ bool ModelRunner::prepare(const std::string& modelFile, const std::string& tempD
 RunReport ModelRunner::run(const std::string& modelFile, const std::string& tempDir,
                            const RunServices& services, RunObserver* observer) {
   RunReport report;
-  if (!prepare(modelFile, tempDir, services, report, observer)) return report;
+  if (prepare(modelFile, tempDir, services, report, observer)) runPrepared(services, report, observer);
+  return report;
+}
+
+void ModelRunner::runPrepared(const RunServices& services, RunReport& report, RunObserver* observer) {
   if (observer) observer->runStarting();
   RunModel(context_, services);
   const std::uint8_t status = context_.modelStatus();
@@ -101,7 +105,6 @@ RunReport ModelRunner::run(const std::string& modelFile, const std::string& temp
     fail(report, RunReport::Stage::Run);
   }
   ReleaseModelRoot(context_);
-  return report;
 }
 
 }  // namespace velmo

@@ -54,6 +54,10 @@ class ModelRunner {
   bool prepare(const std::string& modelFile, const std::string& tempDir,
                const RunServices& services, RunReport& report, RunObserver* observer = nullptr);
 
+  // The second half of run(), after a successful prepare(): runs the
+  // model and releases its root.
+  void runPrepared(const RunServices& services, RunReport& report, RunObserver* observer = nullptr);
+
   // The context of the last run, until the next one; its root is released.
   ModelContext& context() { return context_; }
 
