@@ -17,15 +17,16 @@ std::unique_ptr<CompiledResearch> CompiledResearch::fromText(const std::string& 
 }
 
 std::unique_ptr<CompiledResearch> CompiledResearch::fromFile(const std::string& path,
-                                                             bool loadResults) {
+                                                             bool loadResults,
+                                                             const std::string& resultDir) {
   auto r = std::make_unique<CompiledResearch>();
   r->modelFile = path;
-  r->compile(loadResults);
+  r->compile(loadResults, resultDir);
   return r;
 }
 
-void CompiledResearch::compile(bool loadResults) {
-  host.setTempDir(dir.path().string());
+void CompiledResearch::compile(bool loadResults, const std::string& resultDir) {
+  host.setTempDir(resultDir.empty() ? dir.path().string() : resultDir);
   host.setLoadResults(loadResults);
   CreateModelRoot(context, modelFile);
   context.ResearchPass = 0;

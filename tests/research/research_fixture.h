@@ -49,9 +49,10 @@ class CompiledResearch {
   // Writes `utf8Text` to NAME.MOD in a fresh directory and compiles it.
   static std::unique_ptr<CompiledResearch> fromText(const std::string& utf8Text,
                                                     bool loadResults = false);
-  // Compiles a model file where it lies; the result file goes to the
-  // temporary directory.
-  static std::unique_ptr<CompiledResearch> fromFile(const std::string& path, bool loadResults = false);
+  // Compiles a model file where it lies; the result file goes to
+  // `resultDir`, by default the fixture's own temporary directory.
+  static std::unique_ptr<CompiledResearch> fromFile(const std::string& path, bool loadResults = false,
+                                                    const std::string& resultDir = "");
 
   bool compiled() const { return compiled_; }
   std::string message() const;  // the compile error in UTF-8
@@ -73,7 +74,7 @@ class CompiledResearch {
   std::unique_ptr<NodeWorker> worker;
 
  private:
-  void compile(bool loadResults);
+  void compile(bool loadResults, const std::string& resultDir = "");
   bool compiled_ = false;
 };
 
