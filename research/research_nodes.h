@@ -20,6 +20,9 @@ struct ResultNode {
   // Value[i] is axis i (1 .. n); Value[n + 1] keeps the run's value of a
   // replaced criterion. Value[0] is unused.
   std::vector<float> Value;
+  // The triangles that have this node as a vertex (the triangulation's
+  // index of its edges).
+  std::vector<struct Triangle*> incident;
 
   bool placeable() const { return State != kNodeRunFailed && State != kNodeErrorZone; }
 };

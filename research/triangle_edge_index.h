@@ -1,11 +1,10 @@
 #pragma once
 // The triangles of a triangulation found by their edges, and the newest
-// triangle not yet checked by the flip pass, without walking the list.
+// triangle not yet checked by the flip pass, without walking the list. A
+// node keeps the triangles it is a vertex of, so the triangles on an edge
+// are among the few of either end.
 
-#include <array>
-#include <cstdint>
-#include <unordered_map>
-#include <utility>
+#include <algorithm>
 #include <vector>
 
 #include "research/research_nodes.h"
@@ -15,25 +14,21 @@ namespace velmo {
 class TriangleEdgeIndex {
  public:
   void add(Triangle* t) {
-    for (auto [a, b] : edgesOf(t)) edges_[key(a, b)].push_back(t);
+    for (ResultNode* v : {t->VertexA, t->VertexB, t->VertexC}) v->incident.push_back(t);
     unchecked_.push_back(t);
   }
   void remove(Triangle* t) {
-    for (auto [a, b] : edgesOf(t)) {
-      auto it = edges_.find(key(a, b));
-      if (it == edges_.end()) continue;
-      auto& list = it->second;
+    for (ResultNode* v : {t->VertexA, t->VertexB, t->VertexC}) {
+      auto& list = v->incident;
       list.erase(std::remove(list.begin(), list.end(), t), list.end());
-      if (list.empty()) edges_.erase(it);
     }
   }
   // The newest triangle other than t with the edge a-b.
-  Triangle* across(const Triangle* t, ResultNode* a, ResultNode* b) const {
-    auto it = edges_.find(key(a, b));
-    if (it == edges_.end()) return nullptr;
+  Triangle* across(const Triangle* t, const ResultNode* a, const ResultNode* b) const {
     Triangle* best = nullptr;
-    for (Triangle* other : it->second) {
-      if (other != t && (!best || other->order > best->order)) best = other;
+    for (Triangle* other : a->incident) {
+      if (other == t || (best && other->order < best->order)) continue;
+      if (other->VertexA == b || other->VertexB == b || other->VertexC == b) best = other;
     }
     return best;
   }
@@ -46,26 +41,9 @@ class TriangleEdgeIndex {
     }
     return nullptr;
   }
-  void clear() {
-    edges_.clear();
-    unchecked_.clear();
-  }
+  void clear() { unchecked_.clear(); }
 
  private:
-  struct PairHash {
-    std::size_t operator()(const std::pair<const void*, const void*>& p) const {
-      const auto a = reinterpret_cast<std::uintptr_t>(p.first);
-      const auto b = reinterpret_cast<std::uintptr_t>(p.second);
-      return std::hash<std::uintptr_t>()(a * 31u + b);
-    }
-  };
-  static std::pair<const void*, const void*> key(const ResultNode* a, const ResultNode* b) {
-    return a < b ? std::pair<const void*, const void*>(a, b) : std::pair<const void*, const void*>(b, a);
-  }
-  static std::array<std::pair<ResultNode*, ResultNode*>, 3> edgesOf(Triangle* t) {
-    return {{{t->VertexA, t->VertexB}, {t->VertexB, t->VertexC}, {t->VertexC, t->VertexA}}};
-  }
-  std::unordered_map<std::pair<const void*, const void*>, std::vector<Triangle*>, PairHash> edges_;
   std::vector<Triangle*> unchecked_;
 };
 

@@ -281,8 +281,9 @@ bool ResearchState::tryFlips(Triangle* t) {
                     : s->VertexB != a && s->VertexB != b ? s->VertexB
                                                          : s->VertexC;
     const PlanePoint pa = point(a), pb = point(b), pc = point(c), pd = point(d);
-    const double cd = std::hypot(pc.x - pd.x, pc.y - pd.y);
-    const double ab = std::hypot(pa.x - pb.x, pa.y - pb.y);
+    // Distances compared by their squares.
+    const double cd = (pc.x - pd.x) * (pc.x - pd.x) + (pc.y - pd.y) * (pc.y - pd.y);
+    const double ab = (pa.x - pb.x) * (pa.x - pb.x) + (pa.y - pb.y) * (pa.y - pb.y);
     if (!(cd < ab) || Collinear(pc, pd, pa) || Collinear(pc, pd, pb)) continue;
     if (!(Orientation(pa, pc, pd) * Orientation(pb, pc, pd) < 0)) continue;
     RemoveTriangle(t);
