@@ -157,6 +157,20 @@ next;
   EXPECT_EQ(loadedNodes(rsh), 1);
 }
 
+TEST(BatchResearchTest, AModelWithAnEquationRunsToItsGraph) {
+  test::TempDir dir;
+  const std::string model = writeModel(dir, "EQ.MOD", R"(t FOR (0, 1, 0.25);
+  x EQN (0, 2, 1E-7, 1E-9) x*x-t-1;
+  OUTPUT x;
+next;
+)");
+  const auto run = runBatch({"--table", model});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string table = test::readFileText(dir / "EQ.GR1.txt");
+  // The last row holds x = sqrt(2) at t = 1.
+  EXPECT_NE(table.find("1.414"), std::string::npos) << table;
+}
+
 TEST(BatchResearchTest, BadJobsAndCompileErrorsAreReported) {
   test::TempDir dir;
   const std::string model = writeModel(dir, "C.MOD", "a FOR (1, 3, 1);\n t FOR (0,1,0.5);\n next;\n RESEARCH ;\nnext;\n");
