@@ -3,7 +3,8 @@
 #include "app/command_sets.h"
 #include "app/load_files.h"
 #include "app/main_app.h"
-#include "calc/formula_calculator_dialog.h"
+#include "calc/dialog/formula_calculator_dialog.h"
+#include "graphs/graph_view.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
 #include "ui/toolkit/message_box.h"
@@ -50,6 +51,8 @@ void RunCommand::execute(const TEvent& event) {
   services.events = &events_;
   services.calculator = &calculator;
   services.protocols = &protocols_;
+  GraphViewSinks graphWindows;  // the host's graph windows record into their views
+  services.outputs = &graphWindows;
   researchHost_.setTempDir(state.tempDir);
   researchHost_.setLoadResults(state.loadResearchResults);
   RunReport report;
@@ -72,6 +75,7 @@ void RunCommand::execute(const TEvent& event) {
       runner_.runPrepared(services, report, this);
     }
   }
+  host_.SettleGraphWindows();
 
   // The run's editor may have lost its place; the desktop still has it.
   for (TWindow* window : desktop->windows()) {

@@ -11,7 +11,7 @@
 #include "app/app_run_events.h"
 #include "app/graph_window_host.h"
 #include "app/interactive_research.h"
-#include "app/model_runner.h"
+#include "engine/model_runner.h"
 #include "engine/protocol_elements.h"
 #include "research/research_host.h"
 #include "ui/platform/backend.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "graphs/compressed_file_stream.h"
+#include "io/compressed_file_stream.h"
 #include "model/listing_file.h"
 #include "model/model_messages.h"
 #include "research/research_state.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "graphs/compressed_file_stream.h"
+#include "io/compressed_file_stream.h"
 #include "model/core/cp866.h"
 #include "research/result_file.h"
 #include "tests/research/research_fixture.h"
