@@ -197,22 +197,10 @@ void StatementCompiler::equationStatement() {
     fail(msg::kEquationSyntax);
     return;
   }
-  bool overflow = false;
-  const double stored = Real48::round(value, &overflow);
-  if (overflow || std::isnan(value)) {
-    fail(msg::kNumberTooLarge);
-    return;
-  }
-  const int slots = static_cast<int>(text_.size() / 6 + 5);
-  ElementRecord* element = AppendElement(c_, last_, kind::Eqn, name_, 1, slots, 0);
-  if (element == nullptr) {
-    fail(c_.LastMessage);
-    return;
-  }
-  last_ = element;
-  element->state()[0] = stored;
+  // The four numbers stand before the text.
+  ElementRecord* element = textElement(kind::Eqn, 4, value);
+  if (element == nullptr) return;
   for (int j = 0; j < 4; ++j) element->params()[j] = params_[static_cast<std::size_t>(j)];
-  element->text = text_;
 }
 
 }  // namespace velmo

@@ -308,27 +308,31 @@ bool StatementCompiler::prepareFormula(int level, bool report, long double& valu
   return true;
 }
 
+ElementRecord* StatementCompiler::textElement(int kind, int numberSlots, long double value) {
+  bool overflow = false;
+  const double stored = Real48::round(value, &overflow);
+  if (overflow || std::isnan(value)) {
+    fail(msg::kNumberTooLarge);
+    return nullptr;
+  }
+  const int slots = static_cast<int>(text_.size() / 6 + 1) + numberSlots;
+  ElementRecord* element = AppendElement(c_, last_, kind, name_, 1, slots, 0);
+  if (element == nullptr) {
+    fail(c_.LastMessage);
+    return nullptr;
+  }
+  last_ = element;
+  element->state()[0] = stored;
+  element->text = text_;
+  return element;
+}
+
 void StatementCompiler::formulaStatement() {
   if (!checkNewElementName()) return;
   reader_.skip();  // '='
   long double value = 0;
   if (!prepareFormula(root_.CurrentLevel + 1, root_.CurrentLevel == 0, value, text_)) return;
-  bool overflow = false;
-  const double stored = Real48::round(value, &overflow);
-  if (overflow || std::isnan(value)) {
-    fail(msg::kNumberTooLarge);
-    return;
-  }
-  const int slots = static_cast<int>(text_.size() / 6 + 1);
-  ElementRecord* element =
-      AppendElement(c_, last_, kind::Formula, name_, 1, slots, 0);
-  if (element == nullptr) {
-    fail(c_.LastMessage);
-    return;
-  }
-  last_ = element;
-  element->state()[0] = stored;
-  element->text = text_;
+  if (!textElement(kind::Formula, 0, value)) return;
   if (root_.listingFile.isOpen() && !annotation_.empty()) {
     root_.listingFile.write(" {=");
     root_.listingFile.write(annotation_);
@@ -381,7 +385,7 @@ void StatementCompiler::elementStatement() {
   buildRecord(nState, nParam);
 }
 
-bool StatementCompiler::readElementParameters(const ElementKind& kind, int& count) {
+bool StatementCompiler::openParenthesis() {
   reader_.skipBlanks();
   if (failed()) return false;
   if (reader_.atEnd() || reader_.current() != '(') {
@@ -389,6 +393,11 @@ bool StatementCompiler::readElementParameters(const ElementKind& kind, int& coun
     return false;
   }
   reader_.skip();
+  return !failed();
+}
+
+bool StatementCompiler::readElementParameters(const ElementKind& kind, int& count) {
+  if (!openParenthesis()) return false;
   count = 0;
   if (!readParameters(')', 0, count)) return false;
   const std::string problem = CheckParameterCount(kind, count);

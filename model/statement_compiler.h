@@ -40,7 +40,11 @@ class StatementCompiler {
   void closeListing();
   bool storeParameter(int slot, long double value);
   bool prepareFormula(int level, bool report, long double& value, std::string& text);
+  bool openParenthesis();  // blanks, then '(' or "недопустимый символ"
   bool readElementParameters(const ElementKind& kind, int& count);
+  // A formula or EQN element of the statement's name holding text_ after
+  // `numberSlots` numbers, its value `value`; null after the failure.
+  ElementRecord* textElement(int kind, int numberSlots, long double value);
   bool readInputs(const ElementKind& kind, int parameters);
   bool readInitialValues(int nState);
   ElementRecord* buildRecord(int nState, int nParam);
