@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +16,11 @@
 #include "app/batch_graph_host.h"
 #include "app/batch_limits.h"
 #include "app/batch_progress.h"
+#include "app/batch_research.h"
 #include "app/console_text.h"
 #include "app/environment.h"
 #include "app/interrupt_signals.h"
+#include "app/load_files.h"
 #include "app/memory_size.h"
 #include "app/mode_command_line.h"
 #include "engine/model_runner.h"
@@ -29,6 +33,8 @@
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
 #include "print/pcx_file.h"
+#include "research/research_host.h"
+#include "research/result_file.h"
 #include "ui/platform/canvas.h"
 #include "ui/platform/png_image.h"
 #include "ui/platform/system_memory.h"
@@ -38,8 +44,8 @@ namespace velmo {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [--max-time SECONDS]\n"
-    "                     [--max-steps N] [--memory SIZE] [/Tdir] MODEL.MOD\n";
+    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [/Tdir] [--jobs N] [--fresh]\n"
+    "                     [--max-time SECONDS] [--max-steps N] [--memory SIZE] MODEL.MOD\n";
 
 struct BatchOptions {
   std::string modelFile;
@@ -50,9 +56,17 @@ struct BatchOptions {
   bool utf8 = false;  // the listing and the text tables in UTF-8
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
+  int jobs = 0;        // research threads; 0: every core
+  bool fresh = false;  // a research starts anew instead of continuing its file
   BatchLimits limits;
   std::optional<std::int64_t> memory;  // --memory; else the environment or the default
 };
+
+// A thread count between 1 and 1024.
+bool parseJobs(const std::string& text, int& jobs) {
+  char rest = 0;
+  return std::sscanf(text.c_str(), "%d%c", &jobs, &rest) == 1 && jobs >= 1 && jobs <= 1024;
+}
 
 // A positive number of seconds, at most a year.
 std::optional<double> parseSeconds(const std::string& text) {
@@ -97,6 +111,7 @@ bool parsePictureSize(const std::string& text, int& width, int& height) {
 // What an option's value must be, for the message about a bad one.
 const char* valueWanted(std::string_view option) {
   if (option == "--png") return "a size such as 640x480";
+  if (option == "--jobs") return "a number of threads";
   if (option == "--max-time") return "a number of seconds above 0 (at most a year)";
   if (option == "--max-steps") return "a whole number of steps above 0";
   return "a memory size such as 512M or 2G (1M to 1024G)";
@@ -113,6 +128,10 @@ bool takeOption(const CommandLineItem& item, BatchOptions& options) {
     options.csv = true;
   } else if (item.text == "--utf8") {
     options.utf8 = true;
+  } else if (item.text == "--fresh") {
+    options.fresh = true;
+  } else if (item.text == "--jobs") {
+    return parseJobs(value, options.jobs);
   } else if (item.text == "--png") {
     return parsePictureSize(value, options.pngWidth, options.pngHeight);
   } else if (item.text == "--max-time") {
@@ -133,8 +152,9 @@ bool takeOption(const CommandLineItem& item, BatchOptions& options) {
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
   static constexpr LongOption kOptions[] = {
-      {"--table", false}, {"--csv", false},      {"--utf8", false},     {"--pcx", false},
-      {"--png", true},    {"--max-time", true}, {"--max-steps", true}, {"--memory", true}};
+      {"--table", false}, {"--csv", false},    {"--utf8", false},     {"--pcx", false},
+      {"--png", true},    {"--jobs", true},    {"--fresh", false},    {"--max-time", true},
+      {"--max-steps", true}, {"--memory", true}};
   std::vector<std::string> rest;
   std::set<std::string_view> seen;
   for (const CommandLineItem& item :
@@ -259,6 +279,16 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
   return ok;
 }
 
+// A research continues from its result file when that is not older than
+// the model, as Load Model decides (an outdated one is not asked about here:
+// the research starts anew).
+bool continueResearch(const BatchOptions& options) {
+  if (options.fresh) return false;
+  const auto modelTime = PackedFileTime(options.modelFile);
+  const auto resultTime = PackedFileTime(ResearchResultFile(options.modelFile, options.tempDir));
+  return modelTime && resultTime && *resultTime >= *modelTime;
+}
+
 }  // namespace
 
 int runBatchCommand(int argc, char** argv) {
@@ -269,7 +299,10 @@ int runBatchCommand(int argc, char** argv) {
   if (!memory) return 2;
 
   MemoryBudget budget(*memory);
-  BatchGraphHost host(budget);
+  BatchGraphHost graphs(budget);
+  const std::unique_ptr<ResearchPort> port = MakeBatchResearchPort();
+  ResearchHost host(&graphs, options.tempDir, port.get());
+  host.setLoadResults(continueResearch(options));
   ModelRunner runner(budget, host);
   RandomSource random;
   BatchProgress progress(runner.context(), stderr, ::isatty(2) != 0);
@@ -284,7 +317,41 @@ int runBatchCommand(int argc, char** argv) {
   services.outputs = &graphViews;
   if (options.utf8) runner.context().ListingEncoding = TextEncoding::Utf8;
 
-  const RunReport report = runner.run(options.modelFile, options.tempDir, services);
+  RunReport report;
+  if (runner.prepare(options.modelFile, options.tempDir, services, report)) {
+    if (ResearchState* research = host.research()) {
+      // The research's nodes run on workers of their own; this model is done.
+      ReleaseModelRoot(runner.context());
+      if (!host.loadError().empty()) {
+        std::fprintf(stderr, "%s (--fresh starts the research anew)\n", host.loadError().c_str());
+        return 1;
+      }
+      BatchResearchOptions researchOptions;
+      researchOptions.modelFile = options.modelFile;
+      researchOptions.tempDir = options.tempDir;
+      researchOptions.table = options.table;
+      researchOptions.jobs = options.jobs;
+      researchOptions.progress = ::isatty(2) != 0;
+      // A signal or --max-time pauses the round; its nodes are saved.
+      const auto start = std::chrono::steady_clock::now();
+      bool outOfTime = false;
+      researchOptions.stopRequested = [&] {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        outOfTime = options.limits.maxSeconds > 0 && elapsed.count() >= options.limits.maxSeconds;
+        return InterruptSignals::received() != 0 || outOfTime;
+      };
+      const int code = RunBatchResearch(*research, researchOptions);
+      const int signal = InterruptSignals::received();
+      if (signal != 0 || outOfTime) {
+        std::fprintf(stderr, "velmo: %s: %s; the nodes computed so far are saved\n", options.modelFile.c_str(),
+                     signal == SIGINT    ? "interrupted (SIGINT)"
+                     : signal == SIGTERM ? "terminated (SIGTERM)"
+                                         : "stopped by --max-time");
+      }
+      return signal != 0 ? InterruptSignals::exitCode(signal) : code;
+    }
+    runner.runPrepared(services, report);
+  }
   progress.finish();
   if (stopCheck.reason() != BatchStopReason::None)
     std::fprintf(stderr, "velmo: %s: %s\n", options.modelFile.c_str(), stopCheck.message().c_str());
@@ -293,10 +360,10 @@ int runBatchCommand(int argc, char** argv) {
   if (!listingWritten)
     std::fprintf(stderr, "%s: %s\n", report.listingFailedPath.c_str(), "cannot write the listing");
   if (!report.ok()) {
-    const bool inProtocol = report.stage == RunReport::Stage::Compile && !host.errorFile().empty();
-    reportError(inProtocol ? host.errorFile() : options.modelFile, report);
+    const bool inProtocol = report.stage == RunReport::Stage::Compile && !graphs.errorFile().empty();
+    reportError(inProtocol ? graphs.errorFile() : options.modelFile, report);
   }
-  const bool written = writeGraphs(host, options);
+  const bool written = writeGraphs(graphs, options);
   // A signal, even one that came after the run, says the work was cut short.
   if (const int signal = InterruptSignals::received(); signal != 0) return InterruptSignals::exitCode(signal);
   if (!report.ok()) return 1;

@@ -10,9 +10,11 @@
 
 #include "app/app_run_events.h"
 #include "app/graph_window_host.h"
+#include "app/interactive_research.h"
 #include "engine/model_runner.h"
 #include "engine/protocol_elements.h"
 #include "model/core/text_pair.h"
+#include "research/research_host.h"
 #include "ui/platform/backend.h"
 
 namespace velmo {
@@ -45,6 +47,8 @@ class RunCommand : private RunObserver {
 
   TMainApp& app_;
   InteractiveGraphHost host_;
+  MessageBoxResearchPort researchPort_;
+  ResearchHost researchHost_;
   ModelRunner runner_;
   ProgramRunEvents events_;
   ProtocolElementRunner protocols_;

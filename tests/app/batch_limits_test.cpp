@@ -20,6 +20,7 @@
 #include "app/memory_size.h"
 #include "graphs/graph_file.h"
 #include "model/core/memory_budget.h"
+#include "research/research_state.h"
 #include "tests/app/command_outcome.h"
 #include "tests/support/test_support.h"
 
@@ -120,13 +121,14 @@ TEST(BatchLimits, BadOrRepeatedOptionsAreUsageErrors) {
 // The signal handler is the program's: the run goes in a child process.
 // The parent sends the signal once the child has taken SIGINT and SIGTERM
 // over (its caught-signal mask says so), so the test cannot race it.
-int batchChildEndedBy(int signal, const std::string& model, const fs::path& log) {
+int batchChildEndedBy(int signal, const std::string& model, const fs::path& log,
+                      const char* memory = "64M") {
   const pid_t child = fork();
   if (child == 0) {
     const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(fd, 1);
     ::dup2(fd, 2);
-    std::string a0 = "velmo", a1 = "--batch", a2 = "--memory", a3 = "64M", a4 = model;
+    std::string a0 = "velmo", a1 = "--batch", a2 = "--memory", a3 = memory, a4 = model;
     char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), nullptr};
     std::fflush(nullptr);
     _exit(runBatchCommand(5, argv));
@@ -162,6 +164,42 @@ TEST(BatchLimits, SigintAndSigtermKeepTheGraphsAndSaySo) {
     EXPECT_NE(test::readFileText(dir / "log.txt").find(c.says), std::string::npos)
         << test::readFileText(dir / "log.txt");
     EXPECT_GT(samplesIn(dir / "LONG.GR1"), 0) << c.says;
+  }
+}
+
+// A research grid of some 50000 nodes: far more than a test waits for.
+std::string bigResearch(const test::TempDir& dir) {
+  const std::string path = (dir / "BIG.MOD").string();
+  std::ofstream(path, std::ios::binary) << "k FOR (0.5, 4, 0.01);\n d FOR (0.1, 1.5, 0.01);\n"
+                                           "  t FOR (0, 4, 0.01);\n   w V(0, 1);\n   e SUM(1, -1) (w y);\n"
+                                           "   u U(k*d) (e);\n   y L(1/p2+0.5p+1) (u);\n"
+                                           "   mx MAXIN(0, 100) (y);\n  next;\n  RESEARCH mx;\n next;\nnext;\n";
+  return path;
+}
+
+int storedNodes(const fs::path& rsh) {
+  ResearchState state(rsh.string());
+  std::string error;
+  return state.LoadResearch(rsh.string(), error) ? state.StoredNodes : -1;
+}
+
+TEST(BatchLimits, AResearchPausedByTimeOrSignalKeepsItsNodes) {
+  {
+    test::TempDir dir;
+    const Outcome r = runBatch({"--max-time", "0.5", "--jobs", "2", bigResearch(dir)});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("stopped by --max-time; the nodes computed so far are saved"), std::string::npos) << r.err;
+    const int nodes = storedNodes(dir / "BIG.RSH");
+    EXPECT_GT(nodes, 0);
+    EXPECT_LT(nodes, 30000);
+  }
+  {
+    test::TempDir dir;
+    EXPECT_EQ(batchChildEndedBy(SIGTERM, bigResearch(dir), dir / "log.txt", "256M"), 143);
+    EXPECT_NE(test::readFileText(dir / "log.txt").find("terminated (SIGTERM); the nodes computed so far are saved"),
+              std::string::npos)
+        << test::readFileText(dir / "log.txt");
+    EXPECT_GT(storedNodes(dir / "BIG.RSH"), 0);
   }
 }
 
