@@ -55,6 +55,12 @@ void reportMemory(benchmark::State& state, double warm, double end) {
 void BM_RandomEventSoak(benchmark::State& state) {
   const double seconds = static_cast<double>(envNumber("VELMO_SOAK_SECONDS", 1800));
   constexpr int kEventsPerSession = 400;
+  // The drive checks that the program writes nothing where it started: a
+  // folder of our own, which nobody else writes into.
+  std::error_code cwdError;
+  const fs::path startedIn = fs::current_path(cwdError);
+  const fs::path quiet = freshFolder();
+  fs::current_path(quiet, cwdError);
   for (auto _ : state) {
     std::mt19937 random(1);
     const auto start = std::chrono::steady_clock::now();
@@ -74,11 +80,14 @@ void BM_RandomEventSoak(benchmark::State& state) {
       if (!report.problems.empty()) {
         std::fprintf(stderr, "%s\n-- script:\n%s", report.problems.front().c_str(), report.script.c_str());
         state.SkipWithError("a drive session found a problem");
+        fs::current_path(startedIn, cwdError);
         return;
       }
       // The first tenth of the time fills caches and pools.
       if (warm == 0 && elapsed.count() >= seconds / 10) warm = residentMiB();
     }
+    fs::current_path(startedIn, cwdError);
+    fs::remove_all(quiet, cwdError);
     state.counters["sessions"] = static_cast<double>(sessions);
     state.counters["events"] = static_cast<double>(sessions * kEventsPerSession);
     reportMemory(state, warm == 0 ? residentMiB() : warm, residentMiB());
