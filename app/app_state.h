@@ -18,7 +18,7 @@ struct AppState {
   std::string homeDir;        // the program's directory, ending in the separator
   std::string tempDir;        // generated files; empty: next to the model file
   std::string workDir;        // made current at start-up; empty when not given
-  std::string helpFileName;   // homeDir + "vhelp.hlp"
+  std::string helpFileName;   // vhelp.hlp next to the program or in its share folder
   std::string modelDir;       // directory of the file chosen last for editing
   std::string graphFileName;  // the graph file the next graph-opening step opens
   bool w2k = false;

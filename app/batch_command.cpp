@@ -29,7 +29,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmo --batch [--table] [--png WxH] [--pcx] [/Tdir] MODEL.MOD\n";
+constexpr const char* kUsage = "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [/Tdir] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -40,6 +40,8 @@ struct BatchOptions {
   std::string tempDir;
   bool table = false;
   bool pcx = false;
+  bool csv = false;
+  bool utf8 = false;  // the listing and the text tables in UTF-8
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
 };
@@ -55,7 +57,7 @@ bool parsePictureSize(const std::string& text, int& width, int& height) {
 
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
-  static constexpr LongOption kOptions[] = {{"--table", false}, {"--pcx", false}, {"--png", true}};
+  static constexpr LongOption kOptions[] = {{"--table", false}, {"--csv", false}, {"--utf8", false}, {"--pcx", false}, {"--png", true}};
   std::vector<std::string> rest;
   for (const CommandLineItem& item :
        parseModeCommandLine(commandArguments(argc, argv), "--batch", kOptions)) {
@@ -74,6 +76,10 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
           options.table = true;
         } else if (item.text == "--pcx") {
           options.pcx = true;
+        } else if (item.text == "--csv") {
+          options.csv = true;
+        } else if (item.text == "--utf8") {
+          options.utf8 = true;
         } else if (!parsePictureSize(std::string(item.value), options.pngWidth,
                                      options.pngHeight)) {
           std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
@@ -145,16 +151,17 @@ bool writePcxPicture(TGraphView& view, const BatchOptions& options) {
   return true;
 }
 
-// The text table of the view next to its graph file: the graph file's name
-// with ".txt" added, so the tables of GR1, GR2, ... of one model stay apart.
-bool writeTable(const TGraphView& view) {
-  const std::filesystem::path path = view.GraphFile + ".txt";
-  if (!WriteGraphTable(view, path)) {
+// A table of the view next to its graph file: the graph file's name with
+// ".txt" or ".csv" added, so the tables of GR1, GR2, ... of one model stay
+// apart.
+bool writeTable(const TGraphView& view, TableFormat format) {
+  const std::filesystem::path path = view.GraphFile + (format == TableFormat::Csv ? ".csv" : ".txt");
+  if (!WriteGraphTable(view, path, format)) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(),
                  cp866ToUtf8(TableWriteFailedText(path.string()).english).c_str());
     return false;
   }
-  std::printf("%s: table\n", path.c_str());
+  std::printf("%s: %s\n", path.c_str(), format == TableFormat::Csv ? "csv" : "table");
   return true;
 }
 
@@ -177,7 +184,9 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     }
     std::printf("%s: %d curves, %d samples\n", view->GraphFile.c_str(), int(view->CurveCount),
                 int(view->store.SampleCount()));
-    if (options.table && !writeTable(*view)) ok = false;
+    const TableFormat text = options.utf8 ? TableFormat::TextUtf8 : TableFormat::Text;
+    if (options.table && !writeTable(*view, text)) ok = false;
+    if (options.csv && !writeTable(*view, TableFormat::Csv)) ok = false;
     if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
     if (options.pcx && !writePcxPicture(*view, options)) ok = false;
   }
@@ -202,6 +211,7 @@ int runBatchCommand(int argc, char** argv) {
   services.events = &progress;
   GraphViewSinks graphViews;  // every graph is recorded into its view
   services.outputs = &graphViews;
+  if (options.utf8) runner.context().ListingEncoding = TextEncoding::Utf8;
 
   const RunReport report = runner.run(options.modelFile, options.tempDir, services);
   progress.finish();

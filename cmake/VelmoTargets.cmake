@@ -1,6 +1,13 @@
 # Warnings for every target of ours, set in one place.
 function(velmo_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # g++ 12 warns at -O2 and -O3 that "text" + std::string&& may copy
+  # overlapping bytes (GCC bug 105651, a false positive inside libstdc++'s
+  # own string code, fixed in later releases); the warning is off there so
+  # that optimised builds stay clean.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VELMO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -81,7 +81,7 @@ void StatementCompiler::run(std::string text, long startPos) {
   // replace the listing of the whole text with a fragment of it.
   if (root_.listing && !c_.RunActive) {
     const auto path = GeneratedFileName(root_.fileName, "PRN", c_.TempDir);
-    if (root_.listingFile.open(path)) {
+    if (root_.listingFile.open(path, c_.ListingEncoding)) {
       root_.listingFile.write(ru(msg::kListingHeader));
       root_.listingFile.write(kLineBreak);
       root_.listingFile.write(kLineBreak);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "model/core/real48.h"
+#include "model/core/text_encoding.h"
 #include "model/element_record.h"
 #include "model/graph_target.h"
 #include "model/model_host.h"
@@ -38,6 +39,7 @@ struct ModelContext {
   MemoryBudget* budget;
   ModelHost* host;
   std::string TempDir;  // directory for generated files; empty: next to the model
+  TextEncoding ListingEncoding = TextEncoding::Cp866;
 
   std::unique_ptr<ModelRoot> root;
   // The first element of each name (key: NameKey), kept by AppendElement and
