@@ -5,3 +5,11 @@ velmo_add_bench(bench_engine_servo
     ${PROJECT_SOURCE_DIR}/tests/engine/recording_host.cpp
   DEPS velmo_engine
 )
+
+velmo_add_bench(bench_engine_speed
+  SOURCES
+    engine_speed_bench.cpp
+    ${PROJECT_SOURCE_DIR}/tests/engine/headless_model.cpp
+    ${PROJECT_SOURCE_DIR}/tests/engine/recording_host.cpp
+  DEPS velmo_engine
+)

@@ -11,6 +11,11 @@ namespace gather_detail {
 
 // Stores a gathered sum as a real; false when it does not fit.
 inline bool storeReal(long double& target, long double value) {
+  double rounded;
+  if (Real48::roundQuickly(value, rounded)) {
+    target = rounded;
+    return true;
+  }
   bool overflow = false;
   target = Real48::round(value, &overflow);
   return !overflow;
