@@ -20,8 +20,10 @@ enum ArithmeticFault : int {
 
 class ArithmeticTrap {
  public:
-  // Arms the trap: forget every fault flagged so far.
+  // Arms the trap: forget every fault flagged so far. Clearing the flags
+  // costs far more than looking at them, and they are nearly always clear.
   static void arm() {
+    if (!faulted()) return;
 #if defined(__x86_64__) && defined(__GNUC__)
     __asm__ volatile("fnclex");
     __builtin_ia32_ldmxcsr(__builtin_ia32_stmxcsr() & ~kAllFlagBits);

@@ -20,8 +20,6 @@ void clampLowerThenUpper(Real48& y, long double lower, long double upper) {
 
 }  // namespace
 
-long long nint(long double v) { return std::llrintl(v); }
-
 void stepTransferFunction(ElementRecord& e, const ElementStep& in) {
   Real48* s = e.state();
   const Real48* p = e.params();
@@ -51,20 +49,25 @@ void stepTransferFunction(ElementRecord& e, const ElementStep& in) {
     return;
   }
   // Controllable canonical form: z1 = s[1] is the highest derivative of the
-  // base variable, zk = s[k] the base variable itself.
+  // base variable, zk = s[k] the base variable itself. A coefficient of 1
+  // is left out: multiplying or dividing by 1 gives exactly the same value,
+  // and transfer functions are full of ones.
+  auto times = [](long double c, long double v) { return c == 1 ? v : c * v; };
+  const long double lead = a[k];
   auto highestDerivative = [&]() {
     long double sum = 0;
-    for (int i = 1; i <= k; ++i) sum += a[k - i] * s[i];
-    return (x - sum) / a[k];
+    for (int i = 1; i <= k; ++i) sum += times(a[k - i], s[i]);
+    const long double difference = x - sum;
+    return lead == 1 ? difference : difference / lead;
   };
   s[1] = s[1] + h * highestDerivative();
   for (int i = 2; i <= k; ++i) s[i] = s[i] + h * s[i - 1];
   long double y = 0;
   if (m == k) {
-    y = b[k] * highestDerivative();
-    for (int i = 0; i <= k - 1; ++i) y += b[i] * s[k - i];
+    y = times(b[k], highestDerivative());
+    for (int i = 0; i <= k - 1; ++i) y += times(b[i], s[k - i]);
   } else {
-    for (int i = 0; i <= m; ++i) y += b[i] * s[k - i];
+    for (int i = 0; i <= m; ++i) y += times(b[i], s[k - i]);
   }
   s[0] = y;
 }

@@ -3,6 +3,8 @@
 // clock of the loop whose chain is being walked. Every kind updates only its
 // own slots from these, except the few that act on other elements.
 
+#include <cmath>
+
 #include "model/element_record.h"
 
 namespace velmo {
@@ -15,8 +17,16 @@ struct ElementStep {
   long double h = 0;    // CurrentStep
 };
 
-// The integer nearest to v, ties to even.
-long long nint(long double v);
+// The integer nearest to v, ties to even (in the default rounding mode).
+inline long long nint(long double v) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  long long n;
+  __asm__("fistpll %0" : "=m"(n) : "t"(v) : "st");
+  return n;
+#else
+  return std::llrintl(v);
+#endif
+}
 
 // Kinds whose output depends on the history of their input.
 void stepTransferFunction(ElementRecord& e, const ElementStep& in);  // L

@@ -24,7 +24,7 @@ inline bool storeReal(long double& target, long double value) {
 }  // namespace gather_detail
 
 // False when a sum does not fit in a real.
-inline bool GatherInputValues(const ElementRecord& e, ElementStep& step) {
+[[gnu::always_inline]] inline bool GatherInputValues(const ElementRecord& e, ElementStep& step) {
   const int n = e.nInput;
   if (n == 0) {
     step.in1 = step.in2 = step.x = 0;

@@ -3,10 +3,12 @@
 // rest of the chain once per loop value (compiling its body again before
 // every pass), and the bookkeeping of statuses and messages around them.
 
+#include <array>
 #include <memory>
 
 #include "engine/element_step.h"
 #include "engine/formula_calculator.h"
+#include "engine/prepared_chain.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"
 #include "engine/research_hooks.h"
@@ -50,15 +52,15 @@ class ModelRun {
   ModelContext& model() { return model_; }
 
  private:
-  // False when the element's failure ends the chain walk at once.
-  bool evaluate(ElementRecord& e, const ElementStep& step);
+  // Each false when a failure ends the chain walk at once.
+  bool runChecked(const PreparedChain& chain, const PreparedStretch& stretch, ElementStep& step);
+  bool runRepeatable(PreparedChain& chain, const PreparedStretch& stretch, ElementStep& step);
   void runLoop(ElementRecord& loop);
   bool recompileBody(ElementRecord& loop, int level);
   bool pollEvents();
   bool recordingActive() const;
   bool researchDriven(int level) const;
   void resetProtocolCells();
-  void failInvalidKind(const ElementRecord& e);
   void failArithmetic(int code, const ElementRecord& e, bool atInput);
   void fail(const std::string& message);
 
@@ -67,6 +69,11 @@ class ModelRun {
   RandomSource ownRandom_;
   std::unique_ptr<OutputRecorder> recorder_;
   std::unique_ptr<FormulaElements> formulas_;
+  // The chain each loop level walks, from the first element of level 0 to
+  // the time loop's body.
+  std::array<PreparedChain, kMaxLoopLevels + 1> chains_;
+  // No fault flag has been raised since the flags were last looked at.
+  bool flagsClear_ = false;
 };
 
 // Prepares a freshly compiled and resolved model for its run as the Run

@@ -58,7 +58,7 @@ void CompileModelText(ModelContext& context, std::string text, long startPos) {
 }
 
 bool CompileLoopBody(ModelContext& context, ElementRecord* loop) {
-  if (!context.root || loop == nullptr || loop->kind != kind::For) return false;
+  if (!context.root || loop == nullptr || loop->kind != Kind::For) return false;
   ReleaseElementsAfter(context, loop);
   context.root->CurrentLevel = static_cast<std::int16_t>(std::nearbyint(loop->params()[1]));
   const long start = static_cast<long>(std::nearbyint(loop->params()[0]));
@@ -327,7 +327,7 @@ void StatementCompiler::formulaStatement() {
   }
   const int slots = static_cast<int>(text_.size() / 6 + 1);
   ElementRecord* element =
-      AppendElement(c_, last_, kind::Formula, name_, 1, slots, 0);
+      AppendElement(c_, last_, Kind::Formula, name_, 1, slots, 0);
   if (element == nullptr) {
     fail(c_.LastMessage);
     return;
@@ -348,7 +348,7 @@ void StatementCompiler::elementStatement() {
   const std::string word = reader_.readName();
   if (failed()) return;
   kind_ = FindKind(word);
-  if (kind_ == 0) {
+  if (kind_ == Kind::None) {
     fail(ru(msg::kBadKind) + TrimName(word));
     return;
   }
@@ -357,22 +357,22 @@ void StatementCompiler::elementStatement() {
   int nState = kind.nState;
   int nParam = 0;
   switch (kind_) {
-    case kind::L:
+    case Kind::L:
       if (!transferFunction(nState, nParam)) return;
       break;
-    case kind::For:
+    case Kind::For:
       if (!forStatement(nParam)) return;
       break;
-    case kind::Get:
+    case Kind::Get:
       getElement();
       return;
-    case kind::Set:
+    case Kind::Set:
       fail(msg::kBadSet);
       return;
-    case kind::Robot:
+    case Kind::Robot:
       fail(msg::kBadRobot);
       return;
-    case kind::Eqn:
+    case Kind::Eqn:
       unsupported("EQN");  // comes with the research statements
       return;
     default: {
@@ -390,11 +390,11 @@ void StatementCompiler::elementStatement() {
         fail(problem);
         return;
       }
-      if (kind_ == kind::Table && !finishTable(count)) return;
+      if (kind_ == Kind::Table && !finishTable(count)) return;
       nParam = count;
     }
   }
-  if (!readInputs(kind, kind_ == kind::For ? 0 : nParam)) return;
+  if (!readInputs(kind, kind_ == Kind::For ? 0 : nParam)) return;
   if (!readInitialValues(nState)) return;
   buildRecord(nState, nParam);
 }
@@ -481,10 +481,10 @@ ElementRecord* StatementCompiler::buildRecord(int nState, int nParam) {
   for (int i = 0; i < initialCount_ && i < nState; ++i) {
     element->state()[i] = initial_[static_cast<std::size_t>(i)];
   }
-  if (kind_ == kind::Maxin) element->state()[0] = -1.0E37L;
-  if (kind_ == kind::Minin) element->state()[0] = 1.0E37L;
+  if (kind_ == Kind::MaxIn) element->state()[0] = -1.0E37L;
+  if (kind_ == Kind::MinIn) element->state()[0] = 1.0E37L;
   for (int j = 0; j < nParam; ++j) element->params()[j] = params_[static_cast<std::size_t>(j)];
-  if (kind_ == kind::For) {
+  if (kind_ == Kind::For) {
     element->params()[0] = static_cast<long double>(reader_.charCount() + 1);
     element->state()[0] = params_[3];
     element->state()[1] = 1.0L;
@@ -507,7 +507,7 @@ bool ResolveInputs(ModelContext& context, ElementRecord* first) {
   const int level = context.root->CurrentLevel;
   int count = level > 0 ? level - 1 : 0;
   for (ElementRecord* element = first; element != nullptr; element = element->next) {
-    if (element->kind == kind::For) ++count;
+    if (element->kind == Kind::For) ++count;
     for (InputRef& input : element->inputs) {
       const int limit = context.LevelOverride ? kNoLevelLimit : count + 1;
       input.value = FindSignal(context, input.name, input.signalNumber(), limit, true);

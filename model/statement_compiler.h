@@ -83,7 +83,7 @@ class StatementCompiler {
   std::string annotation_;
 
   std::string name_;  // element name of the statement
-  int kind_ = 0;
+  Kind kind_ = Kind::None;
   std::array<Real48, kParameterArea> params_{};
   std::array<Real48, kInitialValueArea> initial_{};
   int initialCount_ = 0;
