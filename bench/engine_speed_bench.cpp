@@ -145,13 +145,15 @@ void pairedRun(benchmark::State& state, long steps, Engine engine, Hand hand) {
 }
 
 void BM_ThirdOrderPlant(benchmark::State& state) {
-  pairedRun(state, kPlantSteps, [] { return engineRun(kPlantModel); }, handWrittenPlant);
+  pairedRun(
+      state, kPlantSteps, [] { return engineRun(kPlantModel); }, handWrittenPlant);
 }
 
 void BM_LagChain(benchmark::State& state) {
   const int n = int(state.range(0));
   const std::string text = chainModel(n);
-  pairedRun(state, kChainSteps, [&] { return engineRun(text); }, [n] { return handWrittenChain(n); });
+  pairedRun(
+      state, kChainSteps, [&] { return engineRun(text); }, [n] { return handWrittenChain(n); });
 }
 
 BENCHMARK(BM_ThirdOrderPlant)->Unit(benchmark::kSecond)->Iterations(5);

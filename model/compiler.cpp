@@ -326,8 +326,7 @@ void StatementCompiler::formulaStatement() {
     return;
   }
   const int slots = static_cast<int>(text_.size() / 6 + 1);
-  ElementRecord* element =
-      AppendElement(c_, last_, Kind::Formula, name_, 1, slots, 0);
+  ElementRecord* element = AppendElement(c_, last_, Kind::Formula, name_, 1, slots, 0);
   if (element == nullptr) {
     fail(c_.LastMessage);
     return;

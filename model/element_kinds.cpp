@@ -93,9 +93,8 @@ std::array<ElementKind, kKindCount> buildKinds() {
   std::array<ElementKind, kKindCount> kinds;
   for (int i = 0; i < kKindCount; ++i) {
     const KindRow& row = kRows[i];
-    kinds[static_cast<std::size_t>(i)] = ElementKind{row.code, padded(row.name),
-                                                    padded(row.name2), row.nState, row.nParam,
-                                                    row.nInput};
+    kinds[static_cast<std::size_t>(i)] = ElementKind{
+        row.code, padded(row.name), padded(row.name2), row.nState, row.nParam, row.nInput};
   }
   return kinds;
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -85,8 +85,9 @@ TEST(Real48, OverflowRaisesTheFlagAndUnderflowGivesZero) {
 // exponents at both ends of the range, with random low bits.
 TEST(Real48, QuickRoundingAgreesWithTheLongWay) {
   std::mt19937_64 random(20);
-  const long double ties[] = {0x1p-40L, 0x3p-40L, 0x1p-40L + 0x1p-63L, 0x1p-40L - 0x1p-63L,
-                              0x1p-40L + 0x1p-54L, 0x1p-40L - 0x1p-54L};
+  const long double ties[] = {
+      0x1p-40L,           0x3p-40L, 0x1p-40L + 0x1p-63L, 0x1p-40L - 0x1p-63L, 0x1p-40L + 0x1p-54L,
+      0x1p-40L - 0x1p-54L};
   int quick = 0;
   for (int n = 0; n < 200000; ++n) {
     const int exponent = int(random() % 270) - 135;

@@ -103,7 +103,8 @@ TEST_F(PreparedFormula, LeavesOtherTextsToTheEvaluator) {
 TEST_F(PreparedFormula, LeavesNamesOfDeeperLoopsToTheEvaluator) {
   // A loop element before ZERO puts it one level down: a level limit of 1
   // does not reach it without asking.
-  ElementRecord* loop = AppendElement(model, LastElement(*model.root), Kind::For, "K     ", 2, 3, 0);
+  ElementRecord* loop =
+      AppendElement(model, LastElement(*model.root), Kind::For, "K     ", 2, 3, 0);
   AppendElement(model, loop, Kind::U, "INNER ", 1, 0, 0);
   EXPECT_FALSE(FormulaProgram::prepare(model, "inner+1", 1).has_value());
   EXPECT_TRUE(model.LastMessage.empty());

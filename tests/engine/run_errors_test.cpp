@@ -26,7 +26,7 @@ class RunFaults : public testing::TestWithParam<FaultCase> {};
 TEST_P(RunFaults, EndTheRunWithTheirMessage) {
   const FaultCase& c = GetParam();
   HeadlessModel m;
-  EXPECT_EQ(m.run(c.model), 1) << c.what;
+  EXPECT_EQ(m.run(c.model), kModelFailed) << c.what;
   EXPECT_EQ(m.message(), c.message) << c.what;
 }
 
@@ -55,7 +55,7 @@ TEST(RunFaults, AFaultInAnInnerLoopIsReportedOnceAndStopsTheOuterLoops) {
   HeadlessModel m;
   EXPECT_EQ(m.run("k FOR [1, 2, 3]; t FOR (0, 1, 0.25); m = t - 0.5; lg LN(1, 1, 0) (m);"
                   "OUTPUT t; StepOut 0.25; next; next"),
-            1);
+            kModelFailed);
   EXPECT_EQ(m.message(), "~Ошибка плавающей арифметики в элементе ~lg");
   // Only the first member ran; its points before the fault stay.
   EXPECT_EQ(m.graph().rewinds, 1);
@@ -66,7 +66,7 @@ TEST(RunFaults, PointsRecordedBeforeAFaultStay) {
   HeadlessModel m;
   EXPECT_EQ(m.run("t FOR (0, 1, 0.25); m = 0.6 - t; lg LN(1, 1, 0) (m); OUTPUT t; StepOut 0.25;"
                   "next"),
-            1);
+            kModelFailed);
   EXPECT_EQ(m.graph().sampleCount(), 3);  // t = 0, 0.25, 0.5 before ln(-0.15)
 }
 
@@ -138,7 +138,7 @@ TEST(RunFaults, AFailingFormulaIsShownInTheCalculator) {
   Calculator calculator;
   RunServices services;
   services.calculator = &calculator;
-  EXPECT_EQ(m.run("t FOR (0, 1, 0.5); a = SQRT(t - 1); OUTPUT a; next", services), 1);
+  EXPECT_EQ(m.run("t FOR (0, 1, 0.5); a = SQRT(t - 1); OUTPUT a; next", services), kModelFailed);
   EXPECT_EQ(calculator.opened, 1);
   EXPECT_EQ(calculator.formula, "SQRT(t-1)");
   EXPECT_EQ(cp866ToUtf8(calculator.title), "Ошибка в элементе ~ a");
@@ -151,7 +151,7 @@ TEST(RunFaults, AFormulaErrorTheEvaluatorReportedIsPlacedInTheElement) {
   services.calculator = &calculator;
   // s at level 1 reads i of level 2: not allowed, and the host says so.
   EXPECT_EQ(m.run("k FOR [1, 2]; s = i; t FOR (0, 1, 0.5); i = t; OUTPUT i; next; next", services),
-            1);
+            kModelFailed);
   EXPECT_EQ(m.message(), "Ошибка в ~s~:\r\x03Нельзя использовать ~I~ на данном уровне цикла");
   EXPECT_EQ(calculator.opened, 0);
 }

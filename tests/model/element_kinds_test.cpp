@@ -52,7 +52,8 @@ TEST(ElementKinds, FindKindByEitherNameInAnyCaseAndLength) {
       {"table", 19}, {"Get", 39},   {"FOR", 50},   {"for", 50},     {"=", 48},
       {"RELAY3", 27}, {"РЕЛЕ2", 28}, {"XYZ", 0},   {"INTEGRAL", 0}, {"FLOAD", 51},
   };
-  for (const auto& [word, code] : cases) EXPECT_EQ(KindCode(FindKind(test::cp(word))), code) << word;
+  for (const auto& [word, code] : cases)
+    EXPECT_EQ(KindCode(FindKind(test::cp(word))), code) << word;
 }
 
 TEST(ElementKinds, CountRulesAndTheirMessages) {
