@@ -48,10 +48,12 @@ void PreparedChain::prepare(ElementRecord* first) {
 }
 
 void PreparedChain::saveStates(const PreparedStretch& stretch) {
+  // A few slots an element: a plain loop beats a call to copy them.
   Real48* to = saved_.data();
   for (std::size_t i = stretch.begin; i < stretch.end; ++i) {
     const ElementRecord& e = *elements_[i].element;
-    to = std::copy_n(e.state(), e.nState, to);
+    const Real48* from = e.state();
+    for (int n = 0; n < e.nState; ++n) *to++ = from[n];
   }
 }
 
@@ -59,8 +61,8 @@ void PreparedChain::restoreStates(const PreparedStretch& stretch) {
   const Real48* from = saved_.data();
   for (std::size_t i = stretch.begin; i < stretch.end; ++i) {
     ElementRecord& e = *elements_[i].element;
-    std::copy_n(from, e.nState, e.state());
-    from += e.nState;
+    Real48* to = e.state();
+    for (int n = 0; n < e.nState; ++n) to[n] = *from++;
   }
 }
 
