@@ -13,3 +13,11 @@ velmo_add_bench(bench_engine_speed
     ${PROJECT_SOURCE_DIR}/tests/engine/recording_host.cpp
   DEPS velmo_engine
 )
+
+velmo_add_bench(bench_engine_compile
+  SOURCES
+    engine_compile_bench.cpp
+    ${PROJECT_SOURCE_DIR}/tests/engine/headless_model.cpp
+    ${PROJECT_SOURCE_DIR}/tests/engine/recording_host.cpp
+  DEPS velmo_engine
+)

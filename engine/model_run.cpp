@@ -1,6 +1,7 @@
 #include "engine/model_run.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/arithmetic_trap.h"
 #include "engine/formula_elements.h"
@@ -19,6 +20,11 @@ ModelRun::ModelRun(ModelContext& model, const RunServices& services)
       recorder_(std::make_unique<OutputRecorder>(model, services.research)),
       formulas_(std::make_unique<FormulaElements>(model, services.calculator)) {
   if (!services_.random) services_.random = &ownRandom_;
+  if (model_.root) {
+    for (const ElementRecord* e = model_.root->elements; e; e = e->next) {
+      compiledSignals_.insert(compiledSignals_.end(), e->signals.begin(), e->signals.end());
+    }
+  }
 }
 
 ModelRun::~ModelRun() = default;
@@ -143,11 +149,33 @@ bool ModelRun::researchDriven(int level) const {
   return services_.research && level <= services_.research->paramCount();
 }
 
+bool ModelRun::chainAsCompiled() const {
+  const Real48* compiled = compiledSignals_.data();
+  for (const ElementRecord* e = model_.root->elements; e; e = e->next) {
+    const std::size_t n = e->signals.size();
+    if (std::memcmp(e->signals.data(), compiled, n * sizeof(Real48)) != 0) return false;
+    compiled += n;
+  }
+  return true;
+}
+
 bool ModelRun::recompileBody(ElementRecord& loop, int level) {
   ModelRoot& root = *model_.root;
   formulas_->forgetParsedForms();
   // The body's elements are released: the chains prepared from them go.
   for (std::size_t l = std::size_t(level); l < chains_.size(); ++l) chains_[l].forget();
+  // A loop entered for the first time, while every signal of the chain still
+  // holds what the compile before the run left in it, would be compiled
+  // into the very elements it has: the compile reads nothing else that a
+  // run changes.
+  const bool firstEntry = !entered_[std::size_t(level)];
+  entered_[std::size_t(level)] = true;
+  if (firstEntry && chainCompiled_ && chainAsCompiled()) {
+    KeepLoopBody(model_, &loop);
+    root.CurrentLevel = std::int16_t(level);
+    return true;
+  }
+  chainCompiled_ = false;
   if (!CompileLoopBody(model_, &loop) || model_.modelStatus() == kModelFailed) return false;
   // The whole chain is resolved as before the run, so the loop levels of its
   // references are counted from the first element.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/element_step.h"
 #include "engine/formula_calculator.h"
@@ -57,6 +58,8 @@ class ModelRun {
   bool runRepeatable(PreparedChain& chain, const PreparedStretch& stretch, ElementStep& step);
   void runLoop(ElementRecord& loop);
   bool recompileBody(ElementRecord& loop, int level);
+  // Every signal of the chain holds the value it held when the run began.
+  bool chainAsCompiled() const;
   bool pollEvents();
   bool recordingActive() const;
   bool researchDriven(int level) const;
@@ -74,6 +77,11 @@ class ModelRun {
   std::array<PreparedChain, kMaxLoopLevels + 1> chains_;
   // No fault flag has been raised since the flags were last looked at.
   bool flagsClear_ = false;
+  // The signals of the chain as the compile before the run left them, good
+  // until a loop body is compiled again; which loop levels were entered.
+  std::vector<Real48> compiledSignals_;
+  bool chainCompiled_ = true;
+  std::array<bool, kMaxLoopLevels + 1> entered_{};
 };
 
 // Prepares a freshly compiled and resolved model for its run as the Run

@@ -71,6 +71,16 @@ bool CompileLoopBody(ModelContext& context, ElementRecord* loop) {
   return context.root->ModelStatus != kModelFailed;
 }
 
+void KeepLoopBody(ModelContext& context, ElementRecord* loop) {
+  if (!context.root || loop == nullptr || loop->kind != Kind::For) return;
+  context.root->CurrentLevel = static_cast<std::int16_t>(std::nearbyint(loop->params()[1]));
+  context.LastMessage.clear();
+  context.ListingCount = 0;
+  context.modelScope = CompileScope{};
+  context.scope = &context.modelScope;
+  context.root->ModelStatus = kModelCompiled;
+}
+
 void StatementCompiler::run(std::string text, long startPos) {
   root_.ModelStatus = kModelFailed;
   afterNext_ = false;

@@ -336,3 +336,46 @@ TEST(RunLoop, ADescendingLoopRecordsWithANegativeOutputStep) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+using test::HeadlessModel;
+
+const ElementRecord* elementNamed(HeadlessModel& m, const char* name) {
+  return m.context.root ? FindElement(m.context, name) : nullptr;
+}
+
+// A loop entered for the first time keeps the body the compile before the
+// run made, unless something the body's compile reads has changed since:
+// then, as every later pass, it is compiled again and its constants see the
+// values of now.
+TEST(RunLoop, AFirstEntryKeepsTheCompiledBodyOnlyWhileNothingItReadsChanged) {
+  HeadlessModel kept;
+  ASSERT_TRUE(kept.compile("t FOR (0, 1, 0.5); y U(2) (t); OUTPUT y; StepOut 0.5; next"));
+  const ElementRecord* before = elementNamed(kept, "y");
+  RunModel(kept.context, {});
+  ASSERT_EQ(kept.status(), kModelRunning) << kept.message();
+  EXPECT_EQ(elementNamed(kept, "y"), before);
+  EXPECT_EQ(kept.graph().curve(0), (std::vector<float>{0, 1, 2}));
+
+  // a is 0 when the gain of y is compiled and 5 once the walk before the
+  // loop has run: the loop compiles its body again and y takes the 5.
+  HeadlessModel changed;
+  ASSERT_EQ(changed.run("a V(0, 5); t FOR (0, 1, 0.5); y U(a) (t); OUTPUT y; StepOut 0.5; next"),
+            kModelRunning)
+      << changed.message();
+  EXPECT_EQ(changed.graph().curve(0), (std::vector<float>{0, 2.5, 5}));
+
+  // The inner loop's second entry starts from its initial values again.
+  HeadlessModel passes;
+  ASSERT_EQ(passes.run("k FOR [1, 2]; t FOR (0, 1, 0.5); i INT(1, -99, 99) (k);"
+                       "OUTPUT i; StepOut 0.5; next; next"),
+            kModelRunning)
+      << passes.message();
+  EXPECT_EQ(passes.graph().curve(0), (std::vector<float>{0.25, 0.75, 1.25}));
+  EXPECT_EQ(passes.graph().curve(1), (std::vector<float>{0.5, 1.5, 2.5}));
+}
+
+}  // namespace
+}  // namespace velmo
