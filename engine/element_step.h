@@ -9,12 +9,28 @@
 
 namespace velmo {
 
+// One value of the step. Each is a real, or the sign-changed copy of one,
+// so a double holds it exactly and cheaply; it enters every expression as
+// long double, as reals do.
+class StepValue {
+ public:
+  constexpr StepValue() = default;
+  StepValue& operator=(long double v) {
+    value_ = static_cast<double>(v);
+    return *this;
+  }
+  operator long double() const { return value_; }  // NOLINT: arithmetic in long double
+
+ private:
+  double value_ = 0;
+};
+
 struct ElementStep {
-  long double in1 = 0;  // first input, with its sign
-  long double in2 = 0;  // signed sum of the further inputs
-  long double x = 0;    // in1 + in2
-  long double t = 0;    // CurrentTime
-  long double h = 0;    // CurrentStep
+  StepValue in1;  // first input, with its sign
+  StepValue in2;  // signed sum of the further inputs
+  StepValue x;    // in1 + in2
+  StepValue t;    // CurrentTime
+  StepValue h;    // CurrentStep
 };
 
 // The integer nearest to v, ties to even (in the default rounding mode).

@@ -45,12 +45,13 @@ inline bool storeReal(long double& target, long double value) {
     sum = inputs[i].component > 0 ? sum + v : sum - v;
   }
   bool fits = true;
-  if (n == 2) {
-    step.in2 = sum;
-  } else {
-    fits = gather_detail::storeReal(step.in2, sum);
-  }
-  return gather_detail::storeReal(step.x, step.in1 + step.in2) && fits;
+  long double in2 = sum;
+  if (n > 2) fits = gather_detail::storeReal(in2, sum);
+  step.in2 = in2;
+  long double x = 0;
+  fits = gather_detail::storeReal(x, step.in1 + step.in2) && fits;
+  step.x = x;
+  return fits;
 }
 
 }  // namespace velmo
