@@ -1,5 +1,8 @@
 #include "engine/output_recorder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/recorded_graph.h"
@@ -33,6 +36,7 @@ bool OutputRecorder::memberFits(const OutputDescriptor& out) const {
 }
 
 void OutputRecorder::StartFamilyMember(int g) {
+  instantsKnown_ = false;
   OutputDescriptor& out = *model_.OutputDescriptors[std::size_t(g)];
   RecordedGraph* window = graph(g);
   recordBuffer_[std::size_t(g)] = window ? firstStoreRecord(window->graphStore()) : kNoStoreRecord;
@@ -69,12 +73,14 @@ std::string OutputRecorder::legend(const GraphTarget& window, const OutputDescri
 }
 
 void OutputRecorder::ResolveFamilyMember(int g) {
+  instantsKnown_ = false;
   OutputDescriptor& out = *model_.OutputDescriptors[std::size_t(g)];
   if (memberFits(out)) ResolveOutputs(model_, out);
   model_.NextOut[std::size_t(g)] = model_.StartOut[std::size_t(g)];
 }
 
 void OutputRecorder::EndFamilyMember(int g) {
+  instantsKnown_ = false;
   OutputDescriptor& out = *model_.OutputDescriptors[std::size_t(g)];
   out.firstIndex = std::int16_t(out.firstIndex + out.nSignals);
 }
@@ -99,8 +105,37 @@ void OutputRecorder::EndFamilyMembers(long double level) {
   eachGraph([level](int at) { return at == level; }, &OutputRecorder::EndFamilyMember);
 }
 
+void OutputRecorder::findNextInstants(long double level) {
+  // A graph stepping up is due no sooner than its NextOut, one stepping
+  // down no later; one whose NextOut is no number is left to the full test.
+  constexpr long double kNever = std::numeric_limits<long double>::infinity();
+  nextUp_ = kNever;
+  nextDown_ = -kNever;
+  for (int g = 1; g <= model_.OutputCount; ++g) {
+    const OutputDescriptor* out = model_.OutputDescriptors[std::size_t(g)].get();
+    if (!out || out->level != level) continue;
+    const long double d = model_.StepOut[std::size_t(g)];
+    const long double n = model_.NextOut[std::size_t(g)];
+    if (std::isnan(n)) {
+      nextUp_ = -kNever;
+      nextDown_ = kNever;
+    } else if (d > 0) {
+      nextUp_ = std::min(nextUp_, n);
+    } else if (d < 0) {
+      nextDown_ = std::max(nextDown_, n);
+    }
+  }
+  instantsLevel_ = level;
+  instantsKnown_ = true;
+}
+
 bool OutputRecorder::RecordOutputs(long double v, long double level) {
   if (research_ && !research_->singleRun()) return true;
+  // Most iterations record nothing: one comparison with the next instants
+  // of the level says so.
+  if (!instantsKnown_ || instantsLevel_ != level) findNextInstants(level);
+  if (v < nextUp_ && v > nextDown_) return true;
+  instantsKnown_ = false;
   for (int g = 1; g <= model_.OutputCount; ++g) {
     const OutputDescriptor* out = model_.OutputDescriptors[std::size_t(g)].get();
     if (!out || out->level != level) continue;

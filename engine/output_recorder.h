@@ -45,11 +45,18 @@ class OutputRecorder {
   bool memberFits(const OutputDescriptor& out) const;
   std::string legend(const GraphTarget& window, const OutputDescriptor& out, int j) const;
   bool recordGraph(int g, long double v);
+  // The earliest NextOut of the graphs of `level` that step up, the latest
+  // of those that step down: no graph is due at a loop value between.
+  void findNextInstants(long double level);
   void fail(const std::string& message);
 
   ModelContext& model_;
   const ResearchHooks* research_;
   std::array<StoreRecord, kMaxOutputs + 1> recordBuffer_{};
+  bool instantsKnown_ = false;
+  long double instantsLevel_ = 0;
+  long double nextUp_ = 0;
+  long double nextDown_ = 0;
 };
 
 }  // namespace velmo
