@@ -55,8 +55,10 @@ void ModelRun::RunElements(ElementRecord* first) {
   ModelRoot& root = *model_.root;
   resetProtocolCells();
   const std::size_t level = std::size_t(root.CurrentLevel);
-  model_.CurrentTime = model_.LoopValue[level];
-  model_.CurrentStep = model_.LoopStep[level];
+  const Real48 time = model_.LoopValue[level];
+  const Real48 stepSize = model_.LoopStep[level];
+  model_.CurrentTime = time;
+  model_.CurrentStep = stepSize;
   PreparedChain& chain = chains_[level];
   if (!chain.preparedFrom(first)) chain.prepare(first);
   // Whatever ran since the last walk (recording, the application's events,
@@ -65,8 +67,8 @@ void ModelRun::RunElements(ElementRecord* first) {
   // stretch finds any, which then evaluates itself again with clean flags.
   flagsClear_ = false;
   ElementStep step;
-  step.t = model_.CurrentTime;
-  step.h = model_.CurrentStep;
+  step.t = time;
+  step.h = stepSize;
   for (const PreparedStretch& stretch : chain.stretches()) {
     const bool goesOn =
         stretch.repeatable ? runRepeatable(chain, stretch, step) : runChecked(chain, stretch, step);

@@ -129,10 +129,8 @@ void OutputRecorder::findNextInstants(long double level) {
   instantsKnown_ = true;
 }
 
-bool OutputRecorder::RecordOutputs(long double v, long double level) {
+bool OutputRecorder::recordDueOutputs(long double v, long double level) {
   if (research_ && !research_->singleRun()) return true;
-  // Most iterations record nothing: one comparison with the next instants
-  // of the level says so.
   if (!instantsKnown_ || instantsLevel_ != level) findNextInstants(level);
   if (v < nextUp_ && v > nextDown_) return true;
   instantsKnown_ = false;
