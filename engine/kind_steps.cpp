@@ -11,15 +11,13 @@ namespace velmo {
 
 namespace {
 
-using OwnStep = void (*)(ElementRecord&, const ElementStep&);
-
 template <OwnStep step>
 bool own(StepScope&, ElementRecord& e, const ElementStep& in) {
   step(e, in);
   return true;
 }
 
-bool nothing(StepScope&, ElementRecord&, const ElementStep&) { return true; }
+void doNothing(ElementRecord&, const ElementStep&) {}
 
 bool invalidKind(StepScope& scope, ElementRecord& e, const ElementStep&) {
   // The rest of the chain is still evaluated once; the loop running it stops.
@@ -56,62 +54,65 @@ bool random(StepScope& scope, ElementRecord& e, const ElementStep& in) {
   return true;
 }
 
-constexpr KindStep repeatable(KindStepFunction step) { return {step, true}; }
-constexpr KindStep once(KindStepFunction step) { return {step, false}; }
+template <OwnStep step>
+constexpr KindStep repeatable() {
+  return {own<step>, step, true};
+}
+constexpr KindStep once(KindStepFunction step) { return {step, nullptr, false}; }
 
 // Row k is code k; row 0 (no kind) fails like the codes the engine does not
 // run (FLOAD, FLEARN, FDEAL, FTREND). FOR never reaches its row.
 constexpr std::array<KindStep, kKindCount + 1> kKindSteps = {
     once(invalidKind),                      // none
-    repeatable(own<stepSteps>),             // V
-    repeatable(own<stepGain>),              // U
-    repeatable(own<stepTransferFunction>),  // L
-    repeatable(own<stepAbsolute>),          // ABS
-    repeatable(own<stepRelay>),             // RELAY
-    repeatable(own<stepBacklash>),          // LUFT
-    repeatable(own<stepProduct>),           // MUL
-    repeatable(own<stepFrequencyToPulse>),  // FID
-    repeatable(own<stepSwingMeter>),        // FNDAMP
-    repeatable(own<stepHalfPeriodMeter>),   // FNDFRE
-    repeatable(own<stepRisingOneShot>),     // FDI1
-    repeatable(own<stepFallingOneShot>),    // FDI2
-    repeatable(own<stepLastMaximum>),       // FNDMAX
-    repeatable(own<stepLastMinimum>),       // FNDMIN
-    repeatable(own<stepRestriction>),       // RESTR
-    repeatable(nothing),                    // РЕГПИО
-    repeatable(own<stepKey>),               // KEY
-    repeatable(own<stepQuotient>),          // DIV
-    repeatable(own<stepTable>),             // TABLE
-    repeatable(own<stepSum>),               // SUM
-    repeatable(own<stepClockTicks>),        // TACT
-    repeatable(nothing),                    // ЦИФРЕГ
-    repeatable(own<stepSine>),              // SIN
-    repeatable(own<stepExponent>),          // EXP
-    repeatable(own<stepLogarithm>),         // LN
-    repeatable(own<stepFriction>),          // FRICT
-    repeatable(own<stepRelayThreeLevel>),   // RELAY3
-    repeatable(own<stepRelayHysteresis>),   // RELAY2
-    repeatable(own<stepLimitedRegulator>),  // REG
-    repeatable(own<stepPulseGenerator>),    // IMPULS
-    repeatable(own<stepSampleHold>),        // FIX
-    repeatable(own<stepQuantizer>),         // QUANT
-    repeatable(own<stepRunningMax>),        // MAXIN
-    repeatable(own<stepRunningMin>),        // MININ
-    repeatable(own<stepIntegrator>),        // INT
+    repeatable<stepSteps>(),             // V
+    repeatable<stepGain>(),              // U
+    repeatable<stepTransferFunction>(),  // L
+    repeatable<stepAbsolute>(),          // ABS
+    repeatable<stepRelay>(),             // RELAY
+    repeatable<stepBacklash>(),          // LUFT
+    repeatable<stepProduct>(),           // MUL
+    repeatable<stepFrequencyToPulse>(),  // FID
+    repeatable<stepSwingMeter>(),        // FNDAMP
+    repeatable<stepHalfPeriodMeter>(),   // FNDFRE
+    repeatable<stepRisingOneShot>(),     // FDI1
+    repeatable<stepFallingOneShot>(),    // FDI2
+    repeatable<stepLastMaximum>(),       // FNDMAX
+    repeatable<stepLastMinimum>(),       // FNDMIN
+    repeatable<stepRestriction>(),       // RESTR
+    repeatable<doNothing>(),                    // РЕГПИО
+    repeatable<stepKey>(),               // KEY
+    repeatable<stepQuotient>(),          // DIV
+    repeatable<stepTable>(),             // TABLE
+    repeatable<stepSum>(),               // SUM
+    repeatable<stepClockTicks>(),        // TACT
+    repeatable<doNothing>(),                    // ЦИФРЕГ
+    repeatable<stepSine>(),              // SIN
+    repeatable<stepExponent>(),          // EXP
+    repeatable<stepLogarithm>(),         // LN
+    repeatable<stepFriction>(),          // FRICT
+    repeatable<stepRelayThreeLevel>(),   // RELAY3
+    repeatable<stepRelayHysteresis>(),   // RELAY2
+    repeatable<stepLimitedRegulator>(),  // REG
+    repeatable<stepPulseGenerator>(),    // IMPULS
+    repeatable<stepSampleHold>(),        // FIX
+    repeatable<stepQuantizer>(),         // QUANT
+    repeatable<stepRunningMax>(),        // MAXIN
+    repeatable<stepRunningMin>(),        // MININ
+    repeatable<stepIntegrator>(),        // INT
     once(own<stepParameterWrite>),          // PARAM: writes its input's element
-    repeatable(own<stepVectorLength>),      // VECTOR
-    repeatable(own<stepResetIntegrator>),   // INT0
+    repeatable<stepVectorLength>(),      // VECTOR
+    repeatable<stepResetIntegrator>(),   // INT0
     once(protocolStep),                     // GET
     once(protocolStep),                     // SET
     once(protocolStep),                     // ROBOT
-    repeatable(own<stepDeadZone>),          // INSENS
-    repeatable(own<stepArcTangent>),        // ARCTG
-    repeatable(own<stepDelay>),             // DELAY
+    repeatable<stepDeadZone>(),          // INSENS
+    repeatable<stepArcTangent>(),        // ARCTG
+    repeatable<stepDelay>(),             // DELAY
     once(copyBlock),                        // SYNCRO: writes other elements
-    repeatable(own<stepPower>),             // POWER
-    repeatable(own<stepRamps>),             // VL
+    repeatable<stepPower>(),             // POWER
+    repeatable<stepRamps>(),             // VL
     once(formula),                          // =
-    repeatable(own<stepTimeWindow>),        // TIMREG
+    repeatable<stepTimeWindow>(),        // TIMREG
     once(invalidKind),                      // FOR: run by the chain walk
     once(invalidKind),                      // FLOAD
     once(invalidKind),                      // FLEARN

@@ -25,8 +25,12 @@ struct StepScope {
 // False when the element's failure ends the chain walk at once.
 using KindStepFunction = bool (*)(StepScope& scope, ElementRecord& e, const ElementStep& in);
 
+// The step of a kind that acts on its own element alone.
+using OwnStep = void (*)(ElementRecord& e, const ElementStep& in);
+
 struct KindStep {
   KindStepFunction step;
+  OwnStep own;  // the same step, for the repeatable kinds
   // The kind reads only its inputs, its parameters and the clock, writes
   // only its own state slots and fails only through the arithmetic flags:
   // from its saved state slots a step of it can be evaluated again with the

@@ -109,13 +109,12 @@ bool ModelRun::runChecked(const PreparedChain& chain, const PreparedStretch& str
 
 bool ModelRun::runRepeatable(PreparedChain& chain, const PreparedStretch& stretch,
                              ElementStep& step) {
-  StepScope scope{model_, *services_.random, services_.protocols, *formulas_};
   chain.saveStates(stretch);
   bool clean = true;
   for (std::size_t i = stretch.begin; i < stretch.end && clean; ++i) {
     const PreparedElement& prepared = chain.elements()[i];
     clean = GatherInputValues(*prepared.element, step);
-    if (clean) prepared.step(scope, *prepared.element, step);
+    if (clean) prepared.own(*prepared.element, step);
   }
   if (clean && !ArithmeticTrap::faulted()) {
     flagsClear_ = true;

@@ -29,7 +29,8 @@ void PreparedChain::prepare(ElementRecord* first) {
       break;
     }
     const std::size_t at = elements_.size();
-    elements_.push_back({e, KindStepOf(e->kind).step});
+    const KindStep& kind = KindStepOf(e->kind);
+    elements_.push_back({e, kind.step, kind.own});
     const bool joins = repeatable(*e) && !stretches_.empty() && stretches_.back().repeatable &&
                        stretches_.back().end == at;
     if (joins) {

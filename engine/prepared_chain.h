@@ -15,6 +15,7 @@ namespace velmo {
 struct PreparedElement {
   ElementRecord* element;
   KindStepFunction step;
+  OwnStep own;  // in a repeatable stretch
 };
 
 struct PreparedStretch {
