@@ -157,7 +157,8 @@ void BM_LagChain(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ThirdOrderPlant)->Unit(benchmark::kSecond)->Iterations(5);
-BENCHMARK(BM_LagChain)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kSecond)->Iterations(5);
+BENCHMARK(BM_LagChain)->Arg(1)->Arg(10)->Unit(benchmark::kSecond)->Iterations(11);
+BENCHMARK(BM_LagChain)->Arg(100)->Unit(benchmark::kSecond)->Iterations(5);
 BENCHMARK(BM_LagChain)->Arg(300)->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace
