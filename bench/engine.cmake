@@ -3,7 +3,7 @@ velmo_add_bench(bench_engine_servo
     engine_servo_bench.cpp
     ${PROJECT_SOURCE_DIR}/tests/engine/headless_model.cpp
     ${PROJECT_SOURCE_DIR}/tests/engine/recording_host.cpp
-  DEPS velmo_engine
+  DEPS velmo_graphs
 )
 
 velmo_add_bench(bench_engine_speed
@@ -11,7 +11,7 @@ velmo_add_bench(bench_engine_speed
     engine_speed_bench.cpp
     ${PROJECT_SOURCE_DIR}/tests/engine/headless_model.cpp
     ${PROJECT_SOURCE_DIR}/tests/engine/recording_host.cpp
-  DEPS velmo_engine
+  DEPS velmo_graphs
 )
 
 velmo_add_bench(bench_engine_compile
@@ -19,5 +19,5 @@ velmo_add_bench(bench_engine_compile
     engine_compile_bench.cpp
     ${PROJECT_SOURCE_DIR}/tests/engine/headless_model.cpp
     ${PROJECT_SOURCE_DIR}/tests/engine/recording_host.cpp
-  DEPS velmo_engine
+  DEPS velmo_graphs
 )

@@ -36,7 +36,7 @@ void BM_CompileAndRun50000(benchmark::State& state) {
   for (auto _ : state) {
     test::HeadlessModel m;
     if (!m.compile(text)) state.SkipWithError("the model does not compile");
-    RunModel(m.context, {});
+    RunModel(m.context, m.withGraphs());
     if (m.status() != kModelRunning) state.SkipWithError("the model does not run");
   }
 }

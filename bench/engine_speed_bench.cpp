@@ -29,7 +29,7 @@ using L = long double;
 std::vector<float> engineRun(const std::string& text) {
   test::HeadlessModel m;
   if (!m.compile(text)) return {};
-  RunModel(m.context, {});
+  RunModel(m.context, m.withGraphs());
   if (m.status() != kModelRunning) return {};
   return m.graph().curve(0);
 }

@@ -17,7 +17,7 @@ namespace velmo {
 ModelRun::ModelRun(ModelContext& model, const RunServices& services)
     : model_(model),
       services_(services),
-      recorder_(std::make_unique<OutputRecorder>(model, services.research)),
+      recorder_(std::make_unique<OutputRecorder>(model, services.research, services.outputs)),
       formulas_(std::make_unique<FormulaElements>(model, services.calculator)) {
   if (!services_.random) services_.random = &ownRandom_;
   if (model_.root) {

@@ -218,7 +218,7 @@ TEST(RunLoop, NotEnoughMemoryForAGraphEndsTheRun) {
   ASSERT_TRUE(m.compile("t FOR (0, 100, 1); OUTPUT t; StepOut 1; next"));
   // Room for two records above the reserve the recorder keeps.
   m.budget.setCapacity(m.budget.used() + 10000 + 2 * 8);
-  RunModel(m.context, {});
+  RunModel(m.context, m.withGraphs());
   EXPECT_EQ(m.status(), kModelFailed);
   EXPECT_EQ(m.message(), "Мало памяти для графика");
   EXPECT_EQ(m.graph().sampleCount(), 2);
@@ -285,7 +285,7 @@ TEST(ExampleModels, RunToTheirEnd) {
     ++models;
     test::HeadlessModel m;
     ASSERT_TRUE(m.compileFile(entry.path().string())) << m.message();
-    RunModel(m.context, {});
+    RunModel(m.context, m.withGraphs());
     EXPECT_EQ(m.status(), kModelRunning) << m.message();
     for (const auto& graph : m.host.graphs) {
       if (graph) {
@@ -354,7 +354,7 @@ TEST(RunLoop, AFirstEntryKeepsTheCompiledBodyOnlyWhileNothingItReadsChanged) {
   HeadlessModel kept;
   ASSERT_TRUE(kept.compile("t FOR (0, 1, 0.5); y U(2) (t); OUTPUT y; StepOut 0.5; next"));
   const ElementRecord* before = elementNamed(kept, "y");
-  RunModel(kept.context, {});
+  RunModel(kept.context, kept.withGraphs());
   ASSERT_EQ(kept.status(), kModelRunning) << kept.message();
   EXPECT_EQ(elementNamed(kept, "y"), before);
   EXPECT_EQ(kept.graph().curve(0), (std::vector<float>{0, 1, 2}));
