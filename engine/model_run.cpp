@@ -186,8 +186,7 @@ bool ModelRun::recompileBody(ElementRecord& loop, int level) {
   return resolved && model_.modelStatus() != kModelFailed;
 }
 
-bool ModelRun::pollEvents() {
-  if (!services_.events) return true;
+bool ModelRun::handleEvents() {
   for (;;) {
     const HandledEvent event = services_.events->handleNextEvent();
     if (eventStopsRun(event)) {

@@ -63,7 +63,10 @@ class ModelRun {
   bool recompileBody(ElementRecord& loop, int level);
   // Every signal of the chain holds the value it held when the run began.
   bool chainAsCompiled() const;
-  bool pollEvents();
+  // The one place where a run lets the application handle its events;
+  // false when the run is to stop.
+  bool pollEvents() { return !services_.events || handleEvents(); }
+  bool handleEvents();
   bool recordingActive() const;
   bool researchDriven(int level) const;
   void resetProtocolCells();

@@ -109,14 +109,14 @@ void OutputRecorder::EndFamilyMembers(long double level) {
 void OutputRecorder::findNextInstants(long double level) {
   // A graph stepping up is due no sooner than its NextOut, one stepping
   // down no later; one whose NextOut is no number is left to the full test.
-  constexpr long double kNever = std::numeric_limits<long double>::infinity();
+  constexpr double kNever = std::numeric_limits<double>::infinity();
   nextUp_ = kNever;
   nextDown_ = -kNever;
   for (int g = 1; g <= model_.OutputCount; ++g) {
     const OutputDescriptor* out = model_.OutputDescriptors[std::size_t(g)].get();
     if (!out || out->level != level) continue;
-    const long double d = model_.StepOut[std::size_t(g)];
-    const long double n = model_.NextOut[std::size_t(g)];
+    const double d = model_.StepOut[std::size_t(g)].value();
+    const double n = model_.NextOut[std::size_t(g)].value();
     if (std::isnan(n)) {
       nextUp_ = -kNever;
       nextDown_ = kNever;
@@ -126,14 +126,14 @@ void OutputRecorder::findNextInstants(long double level) {
       nextDown_ = std::max(nextDown_, n);
     }
   }
-  instantsLevel_ = level;
+  instantsLevel_ = double(level);
   instantsKnown_ = true;
 }
 
 bool OutputRecorder::recordDueOutputs(long double v, long double level) {
   if (research_ && !research_->singleRun()) return true;
   if (!instantsKnown_ || instantsLevel_ != level) findNextInstants(level);
-  if (v < nextUp_ && v > nextDown_) return true;
+  if (v < nextUp_ && v > nextDown_) return true;  // compared as long double, which is exact
   instantsKnown_ = false;
   for (int g = 1; g <= model_.OutputCount; ++g) {
     const OutputDescriptor* out = model_.OutputDescriptors[std::size_t(g)].get();

@@ -26,10 +26,13 @@ class OutputRecorder {
   void ResolveFamilyMember(int g);
   // After an iteration of the loop of `level`, whose value is v. False (with
   // the message and status 1) when there was no memory for a record.
-  bool RecordOutputs(long double v, long double level) {
+  bool RecordOutputs(Real48 v, Real48 level) {
     // Most iterations record nothing: one comparison with the next output
-    // instants of the level says so.
-    if (instantsKnown_ && instantsLevel_ == level && v < nextUp_ && v > nextDown_) return true;
+    // instants of the level says so (reals compare exactly as doubles).
+    if (instantsKnown_ && instantsLevel_ == level.value() && v.value() < nextUp_ &&
+        v.value() > nextDown_) {
+      return true;
+    }
     return recordDueOutputs(v, level);
   }
   // The loop at graph g's level has finished: the next pass is a new member.
@@ -62,9 +65,9 @@ class OutputRecorder {
   // The sample the current family member of each graph writes next.
   std::array<SampleIndex, kMaxOutputs + 1> memberSample_{};
   bool instantsKnown_ = false;
-  long double instantsLevel_ = 0;
-  long double nextUp_ = 0;
-  long double nextDown_ = 0;
+  double instantsLevel_ = 0;
+  double nextUp_ = 0;
+  double nextDown_ = 0;
 };
 
 }  // namespace velmo
