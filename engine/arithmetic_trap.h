@@ -31,6 +31,18 @@ class ArithmeticTrap {
     clearAll();
 #endif
   }
+  // True when the x87 unit, where the model's extended-precision arithmetic
+  // runs, has flagged a watched fault: enough after kinds that compute in
+  // long double alone, and half the cost of faulted().
+  static bool extendedFaulted() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    unsigned short x87;
+    __asm__ volatile("fnstsw %0" : "=am"(x87));
+    return (x87 & kWatchedBits) != 0;
+#else
+    return fault() != kNoFault;
+#endif
+  }
   // The fault flagged since the trap was armed, kNoFault when none. A
   // division by zero usually drags an overflow or an invalid operation
   // behind it, so it is named first; an overflow likewise before the

@@ -34,7 +34,9 @@ struct KindStep {
   // The kind reads only its inputs, its parameters and the clock, writes
   // only its own state slots and fails only through the arithmetic flags:
   // from its saved state slots a step of it can be evaluated again with the
-  // same result.
+  // same result. Its arithmetic is all long double (the x87 unit, which also
+  // flags a real's overflow); what it does in SSE registers (moving,
+  // comparing and converting reals) cannot fault.
   bool repeatable;
 };
 

@@ -116,8 +116,10 @@ bool ModelRun::runRepeatable(PreparedChain& chain, const PreparedStretch& stretc
     clean = GatherInputValues(*prepared.element, step);
     if (clean) prepared.own(*prepared.element, step);
   }
-  if (clean && !ArithmeticTrap::faulted()) {
-    flagsClear_ = true;
+  if (clean && !ArithmeticTrap::extendedFaulted()) {
+    // Only the x87 flags were looked at: an element checked on its own
+    // clears the others first.
+    flagsClear_ = false;
     return true;
   }
   // Something went wrong somewhere in the stretch (or flags were left from
