@@ -1,20 +1,14 @@
-// What a run's output costs: recording 16 curves in every step of a model
-// (paired with the same model recording nothing, so that the difference is
-// the recording), and writing the text table of 16 curves x 100 000 samples
-// as --table does.
+// What recording a run's output costs: 16 curves in every step of a model,
+// paired with the same model recording nothing, so that the difference is
+// the recording. (Writing the table of such a run: bench_graphs_file.)
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <algorithm>
 #include <ctime>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "engine/model_run.h"
-#include "graphs/graph_table.h"
-#include "graphs/graph_view.h"
-#include "model/core/memory_budget.h"
 #include "tests/engine/headless_model.h"
 
 namespace velmo {
@@ -66,35 +60,7 @@ void BM_RecordSixteenCurvesEveryStep(benchmark::State& state) {
   state.counters["ns_per_record"] = best * 1e9 / double(kSteps);
 }
 
-std::unique_ptr<TGraphView> longRun(MemoryBudget& budget) {
-  auto view = std::make_unique<TGraphView>(budget, 16, kOrderTime);
-  std::vector<float> record(16);
-  for (int k = 0; k < 100000; ++k) {
-    for (int j = 0; j < 16; ++j) record[j] = static_cast<float>(std::sin(0.001 * k * (j + 1)));
-    view->AppendSample(0.001 * k, record);
-  }
-  return view;
-}
-
-void BM_WriteTable(benchmark::State& state) {
-  MemoryBudget budget(std::int64_t{1} << 30);
-  auto view = longRun(budget);
-  const auto path = std::filesystem::temp_directory_path() / "velmo-bench-table.txt";
-  double best = 1e300;
-  for (auto _ : state) {
-    const double start = threadSeconds();
-    if (!WriteGraphTable(*view, path)) {
-      state.SkipWithError("the table was not written");
-      return;
-    }
-    best = std::min(best, threadSeconds() - start);
-  }
-  state.counters["ns_per_row"] = best * 1e9 / 100000;
-  std::filesystem::remove(path);
-}
-
 BENCHMARK(BM_RecordSixteenCurvesEveryStep)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_WriteTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace velmo
