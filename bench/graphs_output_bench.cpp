@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/model_run.h"
-#include "tests/engine/headless_model.h"
+#include "tests/support/headless_model.h"
 
 namespace velmo {
 namespace {
