@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/printer_settings.h"
+#include "print/printer_settings.h"
 #include "engine/random_source.h"
 #include "model/core/text_pair.h"
 
@@ -33,6 +33,9 @@ struct AppState {
   std::int16_t screenModeIndex = 1;
   std::int16_t secondPageAvailable = 0;
   PrinterSettings printer;
+  // Where the printer's bytes go (see print/printer_device.h); empty: the
+  // default file.
+  std::string printerDevice;
   std::uint8_t configReserved = 0;
   TranscoderMode transcoderMode = TranscoderMode::External;
   bool cyrillicInput = false;

@@ -11,7 +11,8 @@
 #include "app/batch_graph_host.h"
 #include "app/batch_progress.h"
 #include "app/environment.h"
-#include "app/model_runner.h"
+#include "app/mode_command_line.h"
+#include "engine/model_runner.h"
 #include "app/start_options.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"
@@ -20,6 +21,7 @@
 #include "graphs/graph_table.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "print/pcx_file.h"
 #include "ui/platform/canvas.h"
 #include "ui/platform/png_image.h"
 
@@ -27,7 +29,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [/Tdir] MODEL.MOD\n";
+constexpr const char* kUsage = "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [/Tdir] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -39,6 +41,7 @@ struct BatchOptions {
   bool table = false;
   bool csv = false;
   bool utf8 = false;  // the listing and the text tables in UTF-8
+  bool pcx = false;
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
 };
@@ -54,35 +57,37 @@ bool parsePictureSize(const std::string& text, int& width, int& height) {
 
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
+  static constexpr LongOption kOptions[] = {
+      {"--table", false}, {"--csv", false}, {"--utf8", false}, {"--pcx", false}, {"--png", true}};
   std::vector<std::string> rest;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--batch") continue;
-    if (argument == "--table") {
-      options.table = true;
-      continue;
-    }
-    if (argument == "--csv") {
-      options.csv = true;
-      continue;
-    }
-    if (argument == "--utf8") {
-      options.utf8 = true;
-      continue;
-    }
-    if (argument == "--png") {
-      if (i + 1 >= argc || !parsePictureSize(argv[i + 1], options.pngWidth, options.pngHeight)) {
+  for (const CommandLineItem& item :
+       parseModeCommandLine(commandArguments(argc, argv), "--batch", kOptions)) {
+    switch (item.kind) {
+      case CommandLineItem::Kind::Argument:
+        rest.emplace_back(item.text);
+        break;
+      case CommandLineItem::Kind::UnknownOption:
+        std::fprintf(stderr, "velmo: unknown option %s\n%s", std::string(item.text).c_str(), kUsage);
+        return false;
+      case CommandLineItem::Kind::MissingValue:  // --png, the one option with a value
         std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
         return false;
-      }
-      ++i;
-      continue;
+      case CommandLineItem::Kind::Option:
+        if (item.text == "--table") {
+          options.table = true;
+        } else if (item.text == "--csv") {
+          options.csv = true;
+        } else if (item.text == "--utf8") {
+          options.utf8 = true;
+        } else if (item.text == "--pcx") {
+          options.pcx = true;
+        } else if (!parsePictureSize(std::string(item.value), options.pngWidth,
+                                     options.pngHeight)) {
+          std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
+          return false;
+        }
+        break;
     }
-    if (argument.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "velmo: unknown option %s\n%s", argument.c_str(), kUsage);
-      return false;
-    }
-    rest.push_back(argument);
   }
   const StartOptions start =
       parseStartOptions(rest, programDirectory(argv[0]),
@@ -111,11 +116,16 @@ void reportError(const std::string& file, const RunReport& report) {
                std::max(report.errorColumn, 1), plainMessage(report.message).c_str());
 }
 
-// A picture of the view drawn by the same routine as its window.
-bool writePicture(TGraphView& view, const BatchOptions& options) {
-  Canvas canvas(options.pngWidth, options.pngHeight);
+// The view drawn by the same routine as its window.
+Canvas graphPicture(TGraphView& view, int width, int height) {
+  Canvas canvas(width, height);
   canvas.clear();
   DrawGraph(view, canvas);
+  return canvas;
+}
+
+bool writePicture(TGraphView& view, const BatchOptions& options) {
+  const Canvas canvas = graphPicture(view, options.pngWidth, options.pngHeight);
   const std::string path = view.GraphFile + ".png";
   std::string error;
   if (!writePng(canvas, path, &error)) {
@@ -123,6 +133,22 @@ bool writePicture(TGraphView& view, const BatchOptions& options) {
     return false;
   }
   std::printf("%s: picture %dx%d\n", path.c_str(), options.pngWidth, options.pngHeight);
+  return true;
+}
+
+// The monochrome screen print of the view (the picture's size, or 640x480)
+// next to its graph file.
+bool writePcxPicture(TGraphView& view, const BatchOptions& options) {
+  const int width = options.pngWidth > 0 ? options.pngWidth : 640;
+  const int height = options.pngWidth > 0 ? options.pngHeight : 480;
+  const Canvas canvas = graphPicture(view, width, height);
+  const std::string path = view.GraphFile + ".pcx";
+  std::string error;
+  if (!WritePcx(ScreenArea{&canvas, 0, 0, width, height}, path, false, &error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  std::printf("%s: PCX picture %dx%d\n", path.c_str(), width, height);
   return true;
 }
 
@@ -145,6 +171,12 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
   bool ok = true;
   for (const auto& view : host.views()) {
     if (!view) continue;
+    // A graph without a sample (the run failed before its first output)
+    // leaves the graph file of an earlier run as it is.
+    if (view->store.SampleCount() == 0) {
+      std::printf("%s: no samples, not written\n", view->GraphFile.c_str());
+      continue;
+    }
     const GraphSaveResult saved = SaveGraph(*view, view->GraphFile);
     if (!saved.Ok) {
       std::fprintf(stderr, "%s: %s\n", view->GraphFile.c_str(), cp866ToUtf8(saved.Message).c_str());
@@ -157,6 +189,7 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     if (options.table && !writeTable(*view, text)) ok = false;
     if (options.csv && !writeTable(*view, TableFormat::Csv)) ok = false;
     if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
+    if (options.pcx && !writePcxPicture(*view, options)) ok = false;
   }
   return ok;
 }
@@ -178,6 +211,8 @@ int runBatchCommand(int argc, char** argv) {
   services.protocols = &protocols;
   services.events = &progress;
   if (options.utf8) runner.context().ListingEncoding = TextEncoding::Utf8;
+  GraphViewSinks graphViews;  // every graph is recorded into its view
+  services.outputs = &graphViews;
 
   const RunReport report = runner.run(options.modelFile, options.tempDir, services);
   progress.finish();

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "freq/freq_command_line.h"
+#include "app/freq_command_line.h"
 #include "freq/freq_graph.h"
 #include "freq/freq_recording.h"
 #include "graphs/graph_file.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "graphs/graph_mapping.h"
 #include "ui/platform/canvas.h"
@@ -41,7 +42,25 @@ class MarkSet {
     has_[g] = true;
     marks_[g] = {0, MarkRectangle(p)};
   }
-  void Unplace(std::size_t g) { marks_[g].Placed = 0; }
+  void Place(std::size_t g) { marks_[g].Placed = 1; }
+  bool OverlapsPlaced(const PixelRect& r) const {
+    for (std::size_t o = 0; o < has_.size(); ++o) {
+      if (has_[o] && Placed(o) && Overlap(r, Rect(o))) return true;
+    }
+    return false;
+  }
+  // The point of a rectangle like `r`, moved up or down in steps of its
+  // height to where it overlaps no placed one.
+  Point FreeNear(const PixelRect& r) const {
+    const Point at{r.Left, r.Top + 4};
+    for (int step = 1; step < 4096; ++step) {
+      for (int sign : {-1, 1}) {
+        const Point p{at.x, at.y + sign * step * 8};
+        if (!OverlapsPlaced(MarkRectangle(p))) return p;
+      }
+    }
+    return at;
+  }
 
   // Places every unplaced rectangle that overlaps no other; true when all
   // are placed.
@@ -118,28 +137,36 @@ void PlaceMarks(TGraphView& view, const std::vector<CurveGroup>& groups) {
   }
   if (marks.PlaceFree()) return;
 
-  // Along the curves from the first block, until each rectangle is free.
-  std::vector<Point> points(groups.size());
-  std::vector<bool> present(groups.size());
-  for (RecordIndex k = 0; k <= last; ++k) {
-    const std::span<const float> record = view.store.Record(k);
-    for (const CurveGroup& g : groups) {
-      const auto i = static_cast<std::size_t>(g.Ordinal);
-      present[i] = GroupPresent(g, record);
-      if (!present[i]) continue;
-      points[i] = mapper.Map(g, record, k);
-      if (marks.Has(i) && !marks.Placed(i)) marks.Put(i, points[i]);
+  // The rectangles still lying on others go, one group after the other, to
+  // the first point along their curve where they overlap no rectangle placed
+  // so far, and where they can to one that covers no point of another curve
+  // in that block; so no two labels ever lie on each other, not even for
+  // curves that run together all the way.
+  for (const CurveGroup& g : groups) {
+    const auto i = static_cast<std::size_t>(g.Ordinal);
+    if (!marks.Has(i) || marks.Placed(i)) continue;
+    std::optional<Point> firstFree;
+    std::optional<Point> clear;
+    for (RecordIndex k = 0; k <= last && !clear; ++k) {
+      const std::span<const float> record = view.store.Record(k);
+      if (!GroupPresent(g, record)) continue;
+      const Point p = mapper.Map(g, record, k);
+      const PixelRect rect = MarkRectangle(p);
+      if (marks.OverlapsPlaced(rect)) continue;
+      if (!firstFree) firstFree = p;
+      const bool coversOther = std::any_of(groups.begin(), groups.end(), [&](const CurveGroup& o) {
+        return o.Ordinal != g.Ordinal && GroupPresent(o, record) && Contains(rect, mapper.Map(o, record, k));
+      });
+      if (!coversOther) clear = p;
     }
-    marks.PlaceFree();
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-      if (!marks.Placed(g)) continue;
-      for (std::size_t o = 0; o < groups.size(); ++o) {
-        if (o != g && present[o] && Contains(marks.Rect(g), points[o])) {
-          marks.Unplace(g);
-          break;
-        }
-      }
+    if (clear || firstFree) {
+      marks.Put(i, clear ? *clear : *firstFree);
+    } else {
+      // Every point of the curve is covered: the first free place above or
+      // below its last rectangle.
+      marks.Put(i, marks.FreeNear(marks.Rect(i)));
     }
+    marks.Place(i);
   }
 }
 

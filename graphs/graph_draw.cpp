@@ -7,6 +7,7 @@
 #include "graphs/graph_frame.h"
 #include "graphs/graph_layout.h"
 #include "graphs/graph_mapping.h"
+#include "graphs/readable_ranges.h"
 #include "ui/platform/canvas.h"
 
 namespace velmo {
@@ -79,10 +80,9 @@ DrawOutcome DrawPicture(TGraphView& view, Canvas& canvas, const DrawRequest& req
   RecordIndex from = cursorValid ? view.DrawCursor : view.SampleList();
   RecordIndex to = std::max(stop, from);
   if (rebuild) {
-    ComputeShownRanges(view, groups, divisions, request);
-    ComputePictureScales(view);
+    ComputeReadableRanges(view, groups, divisions, request, canvas, width);
     canvas.clearViewport();
-    if (order <= kOrderTrack) DrawGrid(view, canvas);
+    if (order <= kOrderTrack) DrawGrid(view, canvas, width);
     DrawAxes(view, canvas);
     DrawTitle(view, canvas, width);
     DrawLegend(view, groups, canvas, width, height);

@@ -2,54 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "graphs/graph_mapping.h"
+#include "graphs/tick_labels.h"
 #include "model/core/format_real.h"
+#include "ui/platform/text_fit.h"
 #include "ui/platform/canvas.h"
 
 namespace velmo {
 
 namespace {
 
-// A tick label in fixed notation, at least 4 characters wide.
-std::string TickLabel(float value, int decimals) {
-  if (decimals > 0) return FormatReal(value, 0, 4, -decimals);
-  // No decimals: the value rounded half away from zero, its sign kept.
-  char digits[64];
-  std::snprintf(digits, sizeof digits, "%.0f", std::fabs(std::round(static_cast<double>(value))));
-  std::string text = (std::signbit(value) && value != 0 ? "-" : "") + std::string(digits);
-  if (text.size() < 4) text.insert(0, 4 - text.size(), ' ');
-  return text;
-}
-
-int VerticalLabelDecimals(const TGraphView& view, const Canvas& canvas) {
-  const int margin = view.Plot.Left;
-  const float step = view.Shown[1].Step;
-  if (margin >= canvas.textWidth("0.000") + 4 && step < 0.009f) return 3;
-  if (margin >= canvas.textWidth("0.00") + 4 && step < 0.09f) return 2;
-  if (margin < canvas.textWidth("0.0") + 4) return 0;
-  return 1;
-}
+constexpr int kLegendLeft = 152;
 
 void SetLine(Canvas& canvas, LineStyle style, LineWidth width, std::uint8_t colour,
              std::uint16_t pattern = kSolidPattern) {
   canvas.setLineStyle(style, pattern, width);
   canvas.setColour(colour);
-}
-
-// Ticks 0..divisions at i·step from the axis' minimum; a tick on the pixel of
-// the one before it is not drawn again.
-template <class DrawTick>
-void ForEachTick(const ShownRange& range, int divisions, float pixelsPerUnit, DrawTick draw) {
-  int previous = 0;
-  for (int i = 0; i <= divisions; ++i) {
-    const float offset = static_cast<float>(i) * range.Step;
-    const int position = RoundToPixel(static_cast<double>(offset) * pixelsPerUnit);
-    if (i > 0 && position == previous) continue;
-    previous = position;
-    draw(position, offset + range.Min);
-  }
 }
 
 void DrawIzometrAxes(const TGraphView& view, Canvas& canvas) {
@@ -78,27 +47,23 @@ void DrawIzometrAxes(const TGraphView& view, Canvas& canvas) {
 
 }  // namespace
 
-void DrawGrid(const TGraphView& view, Canvas& canvas) {
+void DrawGrid(const TGraphView& view, Canvas& canvas, int width) {
   const PixelRect& p = view.Plot;
   SetLine(canvas, LineStyle::User, LineWidth::Thin, kFrameColour, kGridPattern);
 
-  const ShownRange& h = view.Shown[0];
-  const int hDecimals = h.Step < 0.09f ? 2 : 1;
-  canvas.setTextJustify(TextHorizontal::Centre, TextVertical::Top);
-  ForEachTick(h, view.ShownDivisions[0], view.PixelScale[0], [&](int position, float value) {
-    const int x = p.Left + position;
+  canvas.setTextJustify(TextHorizontal::Left, TextVertical::Top);
+  for (const TickLabel& tick : HorizontalTickLabels(view)) {
+    const int x = p.Left + tick.Position;
     canvas.line(x, p.Top, x, p.Bottom);
-    canvas.outTextXY(x, p.Bottom + 5, TickLabel(value, hDecimals));
-  });
+    canvas.outTextXY(HorizontalLabelLeft(x, canvas.textWidth(tick.Text), width), p.Bottom + 5, tick.Text);
+  }
 
-  const ShownRange& v = view.Shown[1];
-  const int vDecimals = VerticalLabelDecimals(view, canvas);
   canvas.setTextJustify(TextHorizontal::Right, TextVertical::Centre);
-  ForEachTick(v, view.ShownDivisions[1], view.PixelScale[1], [&](int position, float value) {
-    const int y = p.Bottom - position;
+  for (const TickLabel& tick : VerticalTickLabels(view, canvas)) {
+    const int y = p.Bottom - tick.Position;
     canvas.line(p.Left, y, p.Right, y);
-    canvas.outTextXY(p.Left - 4, y, TickLabel(value, vDecimals));
-  });
+    canvas.outTextXY(p.Left - 4, y, tick.Text);
+  }
 }
 
 void DrawAxes(const TGraphView& view, Canvas& canvas) {
@@ -126,15 +91,16 @@ void DrawTitle(const TGraphView& view, Canvas& canvas, int width) {
   if (title.empty() || view.Plot.Top <= canvas.textHeight(title)) return;
   canvas.setColour(kTitleColour);
   canvas.setTextJustify(TextHorizontal::Centre, TextVertical::Centre);
-  canvas.outTextXY(width / 2, view.Plot.Top / 2, title);
+  canvas.outTextXY(width / 2, view.Plot.Top / 2, FitEnd(title, (width - 8) / canvas.textWidth("0")));
 }
 
-std::string LegendText(const TGraphView& view, const CurveGroup& group) {
+std::string LegendText(const TGraphView& view, const CurveGroup& group, bool compact) {
   std::string text(1, CurveNumber(group.Colour()));
   const int last = group.Last();
   if (DrawnOrder(view.OrderMode) >= kOrderIzometr) return text + ": " + view.CurveLegend(last);
-  text += "x" + FormatReal(view.Settings().DisplayScale[static_cast<std::size_t>(last) + 1], 0, 8, 2) + " " +
-          view.CurveLegend(last);
+  std::string factor = FormatReal(view.Settings().DisplayScale[static_cast<std::size_t>(last) + 1], 0, 8, 2);
+  if (compact) factor.erase(0, std::min(factor.find_first_not_of(' '), factor.size()));
+  text += "x" + factor + " " + view.CurveLegend(last);
   if (group.Size == 2) text += "(" + view.CurveLegend(group.First()) + ")";
   return text;
 }
@@ -143,23 +109,39 @@ int LegendLineY(const TGraphView& view, int r, int textHeight) {
   return view.Plot.Bottom + 9 + (r + 1) * textHeight + r * 2;
 }
 
+std::string FactorText(float factor) {
+  const std::string digits = FormatReal(factor, 1, 9, 2);
+  return "(x" + digits.substr(std::min(digits.find_first_not_of(' '), digits.size())) + ")";
+}
+
 void DrawLegend(const TGraphView& view, const std::vector<CurveGroup>& groups, Canvas& canvas,
                 int width, int height) {
+  const float factor = view.Settings().DisplayScale[0];
+  const bool factorShown = DrawnOrder(view.OrderMode) <= kOrderTrack && factor != 1.0f;
+  const std::string factorText = factorShown ? FactorText(factor) : std::string();
+  const int cell = canvas.textWidth("0");
   canvas.setTextJustify(TextHorizontal::Left, TextVertical::Top);
   const int textHeight = canvas.textHeight("0");
   if (view.Settings().LegendOff == 0) {
     for (const CurveGroup& g : groups) {
       const int y = LegendLineY(view, g.Ordinal, textHeight);
       if (y + textHeight > height) break;
+      // A line that does not fit loses the blanks before its factor and
+      // then ends in "..."; the first one also keeps clear of the factor at
+      // the right.
+      int right = width - 4;
+      if (factorShown && y < view.Plot.Bottom + 14 + textHeight) right -= canvas.textWidth(factorText) + cell;
       canvas.setColour(g.Colour());
-      canvas.outTextXY(152, y, LegendText(view, g));
+      const int room = (right - kLegendLeft) / cell;
+      std::string line = LegendText(view, g);
+      if (static_cast<int>(line.size()) > room) line = FitEnd(LegendText(view, g, true), room);
+      canvas.outTextXY(kLegendLeft, y, line);
     }
   }
-  const float factor = view.Settings().DisplayScale[0];
-  if (DrawnOrder(view.OrderMode) > kOrderTrack || factor == 1.0f) return;
+  if (!factorShown) return;
   canvas.setColour(kFrameColour);
   canvas.setTextJustify(TextHorizontal::Right, TextVertical::Top);
-  canvas.outTextXY(width - 4, view.Plot.Bottom + 14, "(x" + FormatReal(factor, 1, 9, 2) + ")");
+  canvas.outTextXY(width - 4, view.Plot.Bottom + 14, factorText);
 }
 
 }  // namespace velmo

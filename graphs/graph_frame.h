@@ -17,15 +17,19 @@ inline constexpr std::uint8_t kFrameColour = 7;
 inline constexpr std::uint8_t kTitleColour = 15;
 inline constexpr std::uint16_t kGridPattern = 0x8888;
 
-void DrawGrid(const TGraphView& view, Canvas& canvas);
+// Tick labels that would stick out of the view on the right are moved in.
+void DrawGrid(const TGraphView& view, Canvas& canvas, int width);
 void DrawAxes(const TGraphView& view, Canvas& canvas);
 void DrawTitle(const TGraphView& view, Canvas& canvas, int width);
+// The horizontal factor as shown: "(x10)".
+std::string FactorText(float factor);
 // The legend lines below the plot and, in Time and Track, the "(x" factor.
 void DrawLegend(const TGraphView& view, const std::vector<CurveGroup>& groups, Canvas& canvas,
                 int width, int height);
 
-// The legend line of a group, as shown.
-std::string LegendText(const TGraphView& view, const CurveGroup& group);
+// The legend line of a group, as shown; compact: without the blanks that
+// right-align the factor.
+std::string LegendText(const TGraphView& view, const CurveGroup& group, bool compact = false);
 // The y of legend line r (its top row).
 int LegendLineY(const TGraphView& view, int r, int textHeight);
 

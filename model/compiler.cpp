@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "model/core/cp866.h"
 #include "model/core/format_real.h"
@@ -102,6 +103,7 @@ void StatementCompiler::run(std::string text, long startPos) {
       root_.ModelStatus = kModelCompiled;
       break;
     }
+    statementPlace_ = {c_.ErrorLine, c_.ErrorColumn};
     const std::string word = reader_.readName();
     if (failed()) break;
     initialCount_ = 0;
@@ -478,6 +480,7 @@ ElementRecord* StatementCompiler::buildRecord(int nState, int nParam) {
     return nullptr;
   }
   last_ = element;
+  root_.elementPlaces[TrimName(element->name)] = statementPlace_;
   for (int i = 0; i < initialCount_ && i < nState; ++i) {
     element->state()[i] = initial_[static_cast<std::size_t>(i)];
   }
@@ -498,6 +501,27 @@ ElementRecord* StatementCompiler::buildRecord(int nState, int nParam) {
 
 // ---- references -------------------------------------------------------
 
+bool ResolveModel(ModelContext& context) {
+  if (!context.root || !ResolveInputs(context, context.root->elements)) return false;
+  for (int g = 1; g <= context.OutputCount; ++g) {
+    if (!ResolveOutputs(context, *context.OutputDescriptors[static_cast<std::size_t>(g)])) return false;
+    context.NextOut[static_cast<std::size_t>(g)] = context.StartOut[static_cast<std::size_t>(g)];
+  }
+  return true;
+}
+
+bool CompileAndResolve(ModelContext& context, const std::string& fileName) {
+  CreateModelRoot(context, fileName);
+  CompileModel(context);
+  return context.modelStatus() == kModelCompiled && ResolveModel(context);
+}
+
+bool CompileAndResolveText(ModelContext& context, const std::string& fileName, std::string text) {
+  CreateModelRoot(context, fileName);
+  CompileModelText(context, std::move(text));
+  return context.modelStatus() == kModelCompiled && ResolveModel(context);
+}
+
 bool NameExists(ModelContext& context, std::string_view name) {
   return FindSignal(context, name, 0, kNoLevelLimit, false) != nullptr;
 }
@@ -515,6 +539,11 @@ bool ResolveInputs(ModelContext& context, ElementRecord* first) {
         if (context.root->ModelStatus != kModelFailed) {
           context.setMessage(ru(msg::kReferenceInElement1) + TrimName(element->name) +
                              ru(msg::kReferenceInElement2) + TrimName(input.name));
+          const auto place = context.root->elementPlaces.find(TrimName(element->name));
+          if (place != context.root->elementPlaces.end()) {
+            context.ErrorLine = place->second.line;
+            context.ErrorColumn = place->second.column;
+          }
           context.root->ModelStatus = kModelFailed;
         }
         return false;

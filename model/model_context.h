@@ -105,6 +105,19 @@ void CreateModelRoot(ModelContext& context, const std::string& fileName);
 // windows (their host keeps them) and the root.
 void ReleaseModelRoot(ModelContext& context);
 
+// Releases the root of a context when it goes out of scope, whichever way
+// the scope is left.
+class ModelRootGuard {
+ public:
+  explicit ModelRootGuard(ModelContext& context) : context_(context) {}
+  ~ModelRootGuard() { ReleaseModelRoot(context_); }
+  ModelRootGuard(const ModelRootGuard&) = delete;
+  ModelRootGuard& operator=(const ModelRootGuard&) = delete;
+
+ private:
+  ModelContext& context_;
+};
+
 // A zero-filled element appended after `last` (or as the first element when
 // `last` is null), charged to the budget. Null when the budget has no room;
 // the context then carries the "not enough memory" message and status 1.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,13 @@ struct ModelRoot {
   bool listing = false;             // a listing file is to be written
   ListingFile listingFile;
   std::size_t chargedBytes = 0;  // taken from the model's memory budget
+  // Where the statement of each element name begins (line from 0, column
+  // from 1), so that an input resolved later is reported at its element.
+  struct SourcePlace {
+    std::int16_t line = 0;
+    std::int16_t column = 0;
+  };
+  std::map<std::string, SourcePlace> elementPlaces;
 };
 
 // The text form of a compiled chain, one element per line.

@@ -77,6 +77,7 @@ class StatementCompiler {
   Reader reader_;
 
   bool afterNext_ = false;
+  ModelRoot::SourcePlace statementPlace_;  // of the statement being compiled
   bool finished_ = false;  // a loop body's closing next was reached
   int startLevel_ = 0;
   ElementRecord* last_ = nullptr;

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "graphs/graph_draw.h"
 #include "graphs/graph_file.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
@@ -78,6 +80,36 @@ TEST(BatchCommandTest, FamilyOfStepResponsesSettlesAtTheStaticGain) {
   for (int j = 0; j < 4; ++j) EXPECT_NEAR(last[j], gains[j] / (1 + gains[j]), 1e-3) << j;
 }
 
+// The servo's set point, motor shaft and load all end at 1 rad, and shaft
+// and load run together all the way (the backlash is under a pixel): the
+// mark labels still go to places of their own, at the picture's full size
+// and in a tiled window.
+TEST(BatchCommandTest, ServoMarkLabelsNeverLieOnEachOther) {
+  test::TempDir dir;
+  const auto model = dir / "SERVO.MOD";
+  std::filesystem::copy_file(test::sourceDir() / "examples" / "SERVO.MOD", model);
+  ASSERT_EQ(runBatch({model.string()}).code, 0);
+  const GraphLoadResult loaded = loadGraph((dir / "SERVO.GR1").string());
+  ASSERT_EQ(loaded.Code, kGraphLoaded);
+  TGraphView& view = *loaded.View;
+  view.MarksShown = 1;
+  for (auto [width, height] : {std::pair{638, 440}, std::pair{318, 220}}) {
+    SCOPED_TRACE(width);
+    Canvas canvas(width, height);
+    DrawGraph(view, canvas);
+    for (std::size_t a = 0; a < 4; ++a) {
+      const PixelRect& r = view.Marks[a].Rect;
+      ASSERT_FALSE(r.Empty()) << a;
+      EXPECT_EQ(view.Marks[a].Placed, 1) << a;
+      for (std::size_t b = a + 1; b < 4; ++b) {
+        const PixelRect& o = view.Marks[b].Rect;
+        EXPECT_FALSE(r.Left < o.Right && o.Left < r.Right && r.Top < o.Bottom && o.Top < r.Bottom)
+            << "labels " << a + 1 << " and " << b + 1 << " overlap";
+      }
+    }
+  }
+}
+
 struct ErrorCase {
   const char* what;
   const char* text;
@@ -90,7 +122,7 @@ TEST(BatchCommandTest, ErrorsArePrintedWithTheirPositionAndExitOne) {
       {"no loop", "x = 2*3;\n", "2:1: в модели нет ни одного цикла\n"},
       {"no graph", "t FOR (0,1,0.1);\n a V(0,1);\nnext;\n", "4:1: не задано ни одного графика\n"},
       {"unknown input", "t FOR (0,1,0.1);\n c U(1) (zz);\n OUTPUT c;\nnext;\n",
-       "5:1: в c ссылка на несуществующий элемент zz\n"},
+       "2:2: в c ссылка на несуществующий элемент zz\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,6 +132,25 @@ TEST(BatchCommandTest, ErrorsArePrintedWithTheirPositionAndExitOne) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, model + ":" + c.message);
   }
+}
+
+// A run that fails before its first sample writes no graph file: the one
+// of the last good run stays as it was.
+TEST(BatchCommandTest, AFailedRunKeepsTheGraphFileOfTheLastGoodRun) {
+  test::TempDir dir;
+  const std::string good = "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a, b;\n b U(2) (a);\nnext;\n";
+  const std::string model = writeModel(dir, "BAD.MOD", good);
+  ASSERT_EQ(runBatch({model}).code, 0);
+  const std::string graph = (dir / "BAD.GR1").string();
+  const std::string before = test::readFileText(graph);
+  ASSERT_FALSE(before.empty());
+
+  writeModel(dir, "BAD.MOD", "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a, b;\n b U(2) (zz);\nnext;\n");
+  const Outcome r = runBatch({model});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, model + ":4:2: " + "в b ссылка на несуществующий элемент zz\n");
+  EXPECT_EQ(r.out, graph + ": no samples, not written\n");
+  EXPECT_EQ(test::readFileText(graph), before);
 }
 
 TEST(BatchCommandTest, ModelEndingInNextAndALineBreakRuns) {

@@ -140,6 +140,38 @@ TEST_F(RunCommandTest, ARerunReplacesEachGraphWindowInPlace) {
   EXPECT_EQ(graphs[0]->graph().store.SampleCount(), 201);
 }
 
+// A run that fails before its first sample (here: an input that names no
+// element, found after the OUTPUT statement has made its window) leaves no
+// empty window: the graph of the last good run stays, and with no earlier
+// run there is no graph window at all.
+TEST_F(RunCommandTest, AFailedRunLeavesTheLastGoodGraphAndNoEmptyWindow) {
+  const std::string file = model("STEP.MOD");
+  const std::string broken = "t FOR (0, 2, 0.01);\n  r V(0, 1);\n  OUTPUT r, y;\n  y L(1/1+0.2p) (zz);\nnext;\n";
+  AppHarness h;
+  ModelCommands commands(h.app());
+  std::size_t windowsAfterFirstFailure = 99;
+  h.app().setCommandHandler(cmCalculator, [&](TEvent&) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << broken;
+    return true;
+  });
+  h.app().setCommandHandler(cmRedraw, [&](TEvent&) {
+    windowsAfterFirstFailure = graphWindows(h).size();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << test::readFileText(test::fixturePath("app/run/STEP.MOD"));
+    return true;
+  });
+  // Broken first: no window. Then good, then broken again.
+  h.script("key Enter\nwait idle\nkey Ctrl+F4\nkey F9\nwait idle\nkey Enter\nwait idle\n"
+           "key Alt+F5\nwait idle\nkey F9\n" + kRunToTheEnd + "key F6\nwait idle\nkey Ctrl+F4\nkey F9\nwait idle\nkey Enter\nwait idle\n");
+  h.run(false, {file});
+
+  EXPECT_EQ(windowsAfterFirstFailure, 0u);
+  const std::vector<TGraphWindow*> graphs = graphWindows(h);
+  ASSERT_EQ(graphs.size(), 1u);
+  EXPECT_EQ(graphs[0]->title(), pathOf("STEP.GR1"));
+  EXPECT_EQ(graphs[0]->graph().store.SampleCount(), 201);
+  ASSERT_EQ(h.messages().size(), 3u);  // two errors and the save question at the end
+}
+
 TEST_F(RunCommandTest, AtExitOneQuestionSavesEveryChangedGraphUnderItsOwnName) {
   const std::string file = model("TWO.MOD");
   AppHarness h;

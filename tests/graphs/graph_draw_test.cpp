@@ -147,7 +147,7 @@ TEST_F(DrawFixture, TrackHorizontalFactorIsShownAsTheXFactor) {
   EXPECT_EQ(v.Settings().DisplayScale[0], 10000.0f);
   EXPECT_LE(v.Shown[0].Max, 1.3f);
   EXPECT_GE(v.Shown[0].Max, 1.2f);
-  const std::string factor = "(x    10000)";
+  const std::string factor = "(x10000)";
   EXPECT_TRUE(textAt(640 - 4 - 8 * static_cast<int>(factor.size()), v.Plot.Bottom + 14, factor, 7));
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/support/test_support.h"
+#include "ui/platform/canvas.h"
 #include "tests/ui/ui_harness.h"
 #include "ui/toolkit/help_source.h"
 #include "ui/toolkit/help_viewer.h"
@@ -97,6 +99,51 @@ TEST(HelpViewer, ShowsTheTopicInTheProgramsLanguage) {
   EXPECT_EQ(viewer->page().lines.front(), help.find(kHelpLicenceTopic)->title.russian);
   EXPECT_FALSE(viewer->showTopic(9999));
   EXPECT_EQ(viewer->currentTopic(), kHelpLicenceTopic);
+}
+
+// The help as F1 opens it follows the language setting.
+TEST(HelpViewer, F1HelpIsInTheProgramsLanguage) {
+  test::TempDir dir;
+  const HelpFile help = projectHelp();
+  const std::string file = writeHelp(dir, help);
+  for (Language language : {Language::Russian, Language::English}) {
+    UiHarness h;
+    h.language = language;
+    std::string first;
+    h.program.onIdle = [&] {
+      if (auto* w = dynamic_cast<THelpWindow*>(h.program.modalView())) first = w->viewer()->page().lines.front();
+    };
+    h.idleOnce();
+    h.key(key::kEsc);
+    h.quit();
+    helpViewer(h.program, cmHelp, kHelpFaqTopic, file);
+    EXPECT_EQ(first, help.find(kHelpFaqTopic)->title.pick(language));
+  }
+}
+
+// Paragraphs are wrapped once, to the window: a wide window gets lines longer
+// than those of the source, a narrow one none longer than it holds, and a
+// window that changes its size wraps again.
+TEST(HelpViewer, ParagraphsAreWrappedToTheWindow) {
+  const HelpFile help = projectHelp();
+  std::vector<int> history;
+  UiHarness h;
+  auto window = std::make_unique<THelpWindow>(TRect(0, 0, 1000, 300), help, history);
+  THelpViewer* viewer = window->viewer();
+  TWindow* shown = h.program.insertWindow(std::move(window));
+  ASSERT_TRUE(viewer->showTopic(kHelpFaqTopic));
+  auto longest = [&] {
+    std::size_t n = 0;
+    for (const std::string& line : viewer->page().lines) n = std::max(n, line.size());
+    return static_cast<int>(n);
+  };
+  EXPECT_GT(longest(), 80);
+  shown->changeBounds(TRect(0, 0, 300, 300));
+  Canvas canvas(1000, 300);
+  viewer->draw(canvas);
+  const int columns = viewer->size.x / 8 - 1;
+  EXPECT_LE(longest(), columns);
+  EXPECT_GT(longest(), columns - 10);
 }
 
 TEST(HelpViewer, AMissingHelpFileIsReported) {

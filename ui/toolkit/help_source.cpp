@@ -16,12 +16,21 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// A line that starts a paragraph: empty, or indented (tables, examples).
+bool standsAlone(std::string_view line) {
+  return trim(line).empty() || line.front() == ' ' || line.front() == '\t';
+}
+
+// The lines of a paragraph become one line, which the viewer wraps to its
+// window; empty and indented lines keep their own.
 std::string joinLines(std::vector<std::string> lines) {
   while (!lines.empty() && trim(lines.back()).empty()) lines.pop_back();
   std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) out += '\n';
-    out += lines[i];
+    if (i) out += standsAlone(lines[i]) || standsAlone(lines[i - 1]) ? '\n' : ' ';
+    out += i + 1 < lines.size() && !standsAlone(lines[i + 1]) && !standsAlone(lines[i])
+               ? std::string(trim(lines[i]))
+               : lines[i];
   }
   return out;
 }

@@ -8,8 +8,11 @@
 //   @ru
 //   Русский текст ...
 //
-// Lines starting with '#' outside a text are comments. Text lines keep their
-// blanks; empty lines at the end of a text are dropped.
+// Lines starting with '#' outside a text are comments. The lines of a
+// paragraph are joined into one, which the viewer wraps to its window; an
+// empty line, and a line that starts with a blank (a table row or an
+// example), keep their line breaks and their blanks. Empty lines at the end
+// of a text are dropped.
 
 #include <optional>
 #include <string>

@@ -19,8 +19,8 @@ constexpr int kMaxHistory = 64;
 }  // namespace
 
 THelpViewer::THelpViewer(const TRect& bounds, const HelpFile& help, std::vector<int>& history,
-                         TScrollBar* vertical)
-    : TView(bounds), help_(help), history_(history), bar_(vertical) {
+                         TScrollBar* vertical, Language language)
+    : TView(bounds), help_(help), history_(history), bar_(vertical), ownLanguage_(language) {
   options |= ofSelectable | ofFirstClick;
   eventMask |= evBroadcast;
   helpCtx = hcHelpViewer;
@@ -28,15 +28,26 @@ THelpViewer::THelpViewer(const TRect& bounds, const HelpFile& help, std::vector<
 
 int THelpViewer::rows() const { return std::max(1, size.y / kRow); }
 
+Language THelpViewer::shownLanguage() const { return program() ? language() : ownLanguage_; }
+
+int THelpViewer::columns() const { return std::max(1, size.x / kCharWidth - 1); }
+
 void THelpViewer::layout() {
+  laidOutLanguage_ = shownLanguage();
+  laidOutColumns_ = columns();
   const HelpTopic* t = help_.find(topic_);
-  page_ = t ? layoutHelpText(t->title.pick(language()) + "\n\n" + t->text.pick(language()),
-                             std::max(1, size.x / kCharWidth - 1))
+  page_ = t ? layoutHelpText(t->title.pick(laidOutLanguage_) + "\n\n" + t->text.pick(laidOutLanguage_),
+                             laidOutColumns_)
             : HelpPage{};
   link_ = page_.links.empty() ? -1 : 0;
   top_ = 0;
   if (bar_) bar_->setParams(0, 0, std::max(0, static_cast<int>(page_.lines.size()) - rows()), rows() - 1, 1);
   drawView();
+}
+
+void THelpViewer::followLanguageAndWidth() {
+  if (topic_ < 0 || (laidOutLanguage_ == shownLanguage() && laidOutColumns_ == columns())) return;
+  layout();
 }
 
 bool THelpViewer::showTopic(int number) {
@@ -64,6 +75,9 @@ void THelpViewer::scrollTo(int line) {
 }
 
 void THelpViewer::draw(Canvas& canvas) {
+  // A viewer laid out before it had its owner (and so its program's
+  // language), or one whose window has been resized, lays out again.
+  followLanguageAndWidth();
   fillRect(canvas, getExtent(), ui_colour::kListBack);
   for (int r = 0; r < rows(); ++r) {
     const int i = top_ + r;
@@ -147,7 +161,8 @@ void THelpViewer::handleEvent(TEvent& event) {
   }
 }
 
-THelpWindow::THelpWindow(const TRect& bounds, const HelpFile& help, std::vector<int>& history)
+THelpWindow::THelpWindow(const TRect& bounds, const HelpFile& help, std::vector<int>& history,
+                         Language language)
     : TWindow(bounds, "Help", wnNoNumber) {
   palette = WindowPalette::Cyan;
   flags = wfMove | wfGrow | wfClose | wfZoom;
@@ -155,7 +170,7 @@ THelpWindow::THelpWindow(const TRect& bounds, const HelpFile& help, std::vector<
   TScrollBar* bar = standardScrollBar(true);
   TRect r = clientRect();
   r.b.x -= kScrollBarWidth;
-  viewer_ = insert(std::make_unique<THelpViewer>(r, help, history, bar));
+  viewer_ = insert(std::make_unique<THelpViewer>(r, help, history, bar, language));
 }
 
 void THelpWindow::handleEvent(TEvent& event) {
@@ -184,7 +199,7 @@ void helpViewer(TProgram& program, int command, int topic, const std::string& he
                                        : TRect(0, 0, program.size.x, program.size.y);
   TRect bounds = desk;
   bounds.grow(-desk.width() / 10, -desk.height() / 10);
-  auto window = std::make_unique<THelpWindow>(bounds, *help, history);
+  auto window = std::make_unique<THelpWindow>(bounds, *help, history, program.language());
   THelpViewer* viewer = window->viewer();
   bool shown = false;
   if (command == cmPrevHelp) shown = viewer->previousTopic();

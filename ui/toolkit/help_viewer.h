@@ -1,6 +1,6 @@
 #pragma once
 // The help viewer: a window showing one topic of the help file in the
-// program's language. Tab and Shift+Tab move between the cross references,
+// program's language, its paragraphs wrapped to the window's width. Tab and Shift+Tab move between the cross references,
 // Enter (or a click) follows one, Alt+F1 goes back to the topic shown
 // before, arrows and page keys scroll, Esc leaves. The topics seen stay in
 // the program's help history, so that Alt+F1 works across calls.
@@ -21,8 +21,10 @@ inline constexpr int hcHelpViewer = 2;
 
 class THelpViewer : public TView {
  public:
+  // `language` holds until the viewer belongs to a program, whose
+  // language it then follows.
   THelpViewer(const TRect& bounds, const HelpFile& help, std::vector<int>& history,
-              TScrollBar* vertical);
+              TScrollBar* vertical, Language language = Language::English);
 
   // Shows a topic and remembers it; false (nothing changes) when the file
   // has no such topic.
@@ -39,6 +41,11 @@ class THelpViewer : public TView {
 
  private:
   void layout();
+  // Lays the topic out anew when the language or the width has changed
+  // since it was laid out.
+  void followLanguageAndWidth();
+  int columns() const;
+  Language shownLanguage() const;
   void scrollTo(int line);
   int rows() const;
 
@@ -49,11 +56,15 @@ class THelpViewer : public TView {
   HelpPage page_;
   int link_ = -1;
   int top_ = 0;
+  Language laidOutLanguage_ = Language::English;
+  int laidOutColumns_ = 0;
+  Language ownLanguage_;
 };
 
 class THelpWindow : public TWindow {
  public:
-  THelpWindow(const TRect& bounds, const HelpFile& help, std::vector<int>& history);
+  THelpWindow(const TRect& bounds, const HelpFile& help, std::vector<int>& history,
+              Language language = Language::English);
   THelpViewer* viewer() const { return viewer_; }
   void handleEvent(TEvent& event) override;
 

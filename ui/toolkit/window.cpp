@@ -4,6 +4,7 @@
 
 #include "ui/platform/canvas.h"
 #include "ui/platform/events.h"
+#include "ui/platform/text_fit.h"
 #include "ui/toolkit/commands.h"
 #include "ui/toolkit/draw_utils.h"
 #include "ui/toolkit/program.h"
@@ -123,10 +124,7 @@ void TWindow::drawTitleBar(Canvas& canvas) {
   }
   const int room = std::max(0, (right - left) / kCharWidth - 2);
   std::string shown = title_;
-  if (static_cast<int>(stripTildes(shown).size()) > room) {
-    shown = stripTildes(shown);
-    shown = shown.substr(shown.size() - room);
-  }
+  if (static_cast<int>(stripTildes(shown).size()) > room) shown = FitPath(stripTildes(shown), room);
   if (!shown.empty()) {
     const int width = markupWidth(shown);
     drawMarkup(canvas, left + std::max(0, (right - left - width) / 2), 4, shown, textColour,
@@ -289,5 +287,7 @@ void TWindow::handleEvent(TEvent& event) {
     clearEvent(event);
   }
 }
+
+TView* TWindow::viewToPrint() { return subviews().empty() ? nullptr : subviews().back().get(); }
 
 }  // namespace velmo
