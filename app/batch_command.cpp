@@ -39,9 +39,9 @@ struct BatchOptions {
   std::string modelFile;
   std::string tempDir;
   bool table = false;
+  bool pcx = false;
   bool csv = false;
   bool utf8 = false;  // the listing and the text tables in UTF-8
-  bool pcx = false;
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
 };
@@ -57,8 +57,7 @@ bool parsePictureSize(const std::string& text, int& width, int& height) {
 
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
-  static constexpr LongOption kOptions[] = {
-      {"--table", false}, {"--csv", false}, {"--utf8", false}, {"--pcx", false}, {"--png", true}};
+  static constexpr LongOption kOptions[] = {{"--table", false}, {"--csv", false}, {"--utf8", false}, {"--pcx", false}, {"--png", true}};
   std::vector<std::string> rest;
   for (const CommandLineItem& item :
        parseModeCommandLine(commandArguments(argc, argv), "--batch", kOptions)) {
@@ -75,12 +74,12 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
       case CommandLineItem::Kind::Option:
         if (item.text == "--table") {
           options.table = true;
+        } else if (item.text == "--pcx") {
+          options.pcx = true;
         } else if (item.text == "--csv") {
           options.csv = true;
         } else if (item.text == "--utf8") {
           options.utf8 = true;
-        } else if (item.text == "--pcx") {
-          options.pcx = true;
         } else if (!parsePictureSize(std::string(item.value), options.pngWidth,
                                      options.pngHeight)) {
           std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
@@ -210,9 +209,9 @@ int runBatchCommand(int argc, char** argv) {
   services.random = &random;
   services.protocols = &protocols;
   services.events = &progress;
-  if (options.utf8) runner.context().ListingEncoding = TextEncoding::Utf8;
   GraphViewSinks graphViews;  // every graph is recorded into its view
   services.outputs = &graphViews;
+  if (options.utf8) runner.context().ListingEncoding = TextEncoding::Utf8;
 
   const RunReport report = runner.run(options.modelFile, options.tempDir, services);
   progress.finish();

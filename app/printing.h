@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "calc/text_printing.h"
+#include "ui/toolkit/text_printing.h"
 #include "print/printer_device.h"
 #include "print/printer_jobs.h"
 #include "print/screen_area.h"
