@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "tests/engine/headless_model.h"
+#include "tests/support/headless_model.h"
 
 namespace velmo {
 namespace {

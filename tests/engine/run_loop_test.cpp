@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "model/core/cp866.h"
-#include "tests/engine/headless_model.h"
+#include "tests/support/headless_model.h"
 #include "tests/support/test_support.h"
 
 namespace velmo {
