@@ -122,8 +122,10 @@ bool ResearchState::SkipNode() const {
       if (IsAtCurrentNode(*n)) return true;
     }
   }
-  for (const auto& n : pendingNodes_) {
-    if (IsAtCurrentNode(*n)) return true;
+  for (const auto& plan : pendingPlans_) {
+    for (const auto& n : plan) {
+      if (IsAtCurrentNode(*n)) return true;
+    }
   }
   return false;
 }
@@ -270,6 +272,8 @@ std::vector<ResearchState::PlannedNode> ResearchState::PlanNodes(int limit) {
     return plan;
   }
   const ResearchRecord saved = record_;
+  if (planEnd_) record_ = *planEnd_;
+  std::vector<std::unique_ptr<ResultNode>> taken;
   while (static_cast<int>(plan.size()) < limit && FindWork()) {
     PlannedNode node;
     for (int i = 1; i <= record_.ParamCount; ++i) {
@@ -279,16 +283,28 @@ std::vector<ResearchState::PlannedNode> ResearchState::PlanNodes(int limit) {
     }
     node.passCounter = record_.PassCounter;
     plan.push_back(node);
-    auto taken = std::make_unique<ResultNode>();
-    taken->Value.assign(record_.Current.begin(), record_.Current.begin() + record_.ParamCount + 1);
-    pendingIndex_.add(keyOf(taken->Value.data()), taken.get());
-    pendingNodes_.push_back(std::move(taken));
+    auto n = std::make_unique<ResultNode>();
+    n->Value.assign(record_.Current.begin(), record_.Current.begin() + record_.ParamCount + 1);
+    pendingIndex_.add(keyOf(n->Value.data()), n.get());
+    taken.push_back(std::move(n));
     if (record_.PassCounter > 0) RestartSweeps();
   }
+  planEnd_ = record_;
   record_ = saved;
-  pendingIndex_.clear();
-  pendingNodes_.clear();
+  pendingPlans_.push_back(std::move(taken));
   return plan;
+}
+
+void ResearchState::DropOldestPlan() {
+  if (pendingPlans_.empty()) return;
+  for (const auto& n : pendingPlans_.front()) pendingIndex_.remove(keyOf(n->Value.data()), n.get());
+  pendingPlans_.pop_front();
+}
+
+void ResearchState::EndPlanning() {
+  pendingIndex_.clear();
+  pendingPlans_.clear();
+  planEnd_.reset();
 }
 
 bool ResearchState::CommitPlanned(const PlannedNode& planned, const NodeOutcome& outcome) {
