@@ -124,7 +124,7 @@ TEST(ResearchRound, ThreeWorkersGiveTheListsOfOneByOneSteps) {
   // 130 nodes: several batches of 48, each planned while the one before runs.
   const std::string model =
       "a FOR (1, 10, 1);\n b FOR [0, 0.5, 6];\n  t FOR (0, 1, 0.1);\n   f = a*b + t;\n"
-      "   g = 1/(a - 4) + b;\n   err = a - 8;\n  next;\n  RESEARCH f, g - err;\n next;\nnext;";
+      "   g = 1/(a - 4) + b;\n   aa = a;\n   err RELAY(0, 8.5, 1) (aa);\n  next;\n  RESEARCH f, g - err;\n next;\nnext;";
   auto single = test::CompiledResearch::fromText(model);
   auto parallel = test::CompiledResearch::fromText(model);
   ASSERT_TRUE(single->compiled() && parallel->compiled());
@@ -149,6 +149,8 @@ TEST(ResearchRound, ThreeWorkersGiveTheListsOfOneByOneSteps) {
   };
   EXPECT_EQ(shape(parallel->state()), shape(single->state()));
   EXPECT_EQ(parallel->state().StoredNodes, 130);
+  // a = 4 fails (1/0), a = 9 and 10 lie in the error zone, the rest is placed.
+  EXPECT_EQ(parallel->state().PlacedNodes.count(), 7 * 13);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ResearchVectors,
