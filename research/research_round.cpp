@@ -66,7 +66,7 @@ bool commit(ResearchState& state, const RunningBatch& batch) {
 // Batches one after another while the plans go on; each is computed
 // while the one before it is committed.
 void runBatches(ResearchState& state, const std::vector<NodeRunner*>& workers,
-                const RoundProgress& progress) {
+                const RoundProgress& progress, const std::atomic<bool>* stop) {
   const int size = static_cast<int>(workers.size()) * kNodesPerWorker;
   std::vector<ResearchState::PlannedNode> first = state.PlanNodes(size);
   if (first.empty()) {
@@ -83,7 +83,7 @@ void runBatches(ResearchState& state, const std::vector<NodeRunner*>& workers,
     if (!following.empty()) next = std::make_unique<RunningBatch>(state, std::move(following), workers);
     const bool goOn = commit(state, *current);
     if (progress) progress(state);
-    if (!goOn || !next) break;
+    if (!goOn || !next || (stop && *stop)) break;
     current = std::move(next);
   }
   state.EndPlanning();
@@ -92,11 +92,15 @@ void runBatches(ResearchState& state, const std::vector<NodeRunner*>& workers,
 }  // namespace
 
 void RunResearchRound(ResearchState& state, const std::vector<NodeRunner*>& workers,
-                      const RoundProgress& progress) {
+                      const RoundProgress& progress, const std::atomic<bool>* stop) {
   if (workers.empty()) return;
   while (state.record().Status == rsWaiting) {
+    if (stop && *stop) {
+      state.record().Status = rsPaused;
+      break;
+    }
     if (workers.size() > 1) {
-      runBatches(state, workers, progress);
+      runBatches(state, workers, progress, stop);
     } else {
       state.ResearchStep(*workers.front());
       if (progress) progress(state);

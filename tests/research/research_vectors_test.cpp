@@ -153,6 +153,26 @@ TEST(ResearchRound, ThreeWorkersGiveTheListsOfOneByOneSteps) {
   EXPECT_EQ(parallel->state().PlacedNodes.count(), 7 * 13);
 }
 
+TEST(ResearchRound, AStopRequestPausesTheRoundWithItsNodesKept) {
+  auto r = test::CompiledResearch::fromText(
+      "a FOR (1, 20, 1);\n b FOR (1, 10, 1);\n  t FOR (0, 1, 0.1);\n   f = a*b + t;\n  next;\n"
+      "  RESEARCH f;\n next;\nnext;");
+  ASSERT_TRUE(r->compiled());
+  auto second = r->newWorker();
+  std::atomic<bool> stop{false};
+  RunResearchRound(r->state(), {r->worker.get(), second.get()},
+                   [&stop](const ResearchState&) { stop = true; }, &stop);
+  EXPECT_EQ(r->record().Status, rsPaused);
+  EXPECT_GT(r->state().StoredNodes, 0);
+  EXPECT_LT(r->state().StoredNodes, 200);
+  // Continued, the round computes the rest and nothing twice.
+  r->record().Status = rsWaiting;
+  r->state().RestartSweeps();
+  RunResearchRound(r->state(), {r->worker.get(), second.get()});
+  EXPECT_EQ(r->record().Status, rsFinished);
+  EXPECT_EQ(r->state().StoredNodes, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(All, ResearchVectors,
                          ::testing::Values("ce_research_twice", "r1_gain_overshoot", "r4_list_grid",
                                            "r7_error_flags"));
