@@ -327,6 +327,18 @@ void ResearchState::BeginSingleRuns() {
   SingleRun = true;
 }
 
+bool ResearchState::PrepareSingleRun(const std::string& titleSuffix) {
+  BeginSingleRuns();
+  std::string message;
+  if (port_ && port_->prepareSingleRun(titleSuffix, message)) return true;
+  if (port_) port_->showError("\x03" + ru("Ошибка загрузки модели:~") + message);
+  SingleRun = false;
+  record_.PassCounter = 0;
+  record_.Status = rsPaused;
+  if (port_) port_->endSingleRuns();
+  return false;
+}
+
 void ResearchState::ApplyReplacement(ResultNode& node) {
   const int k = record_.ReplacedCriterion;
   if (k < 1 || k > record_.CriterionCount) return;

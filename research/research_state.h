@@ -113,6 +113,12 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   bool CommitPlanned(const PlannedNode& planned, const NodeOutcome& outcome);
   // Sets the single-run state of a run requested from the window.
   void BeginSingleRuns();
+  // The runs the window starts at chosen values with the ordinary graph
+  // windows: the single-run state, then the model compiled again by the
+  // port. A failure is shown ("Ошибка загрузки модели:") and the single
+  // runs are abandoned (Status 2, the research window shown again), so
+  // that no step runs a model whose compile failed. False then.
+  bool PrepareSingleRun(const std::string& titleSuffix);
   // The model whose signals the replacement rule may name (may be null).
   void setModel(ModelContext* model) { model_ = model; }
   void ApplyReplacement(ResultNode& node);

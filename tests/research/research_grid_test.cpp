@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/core/cp866.h"
 #include "tests/research/research_fixture.h"
 
@@ -148,6 +150,58 @@ TEST(ResearchGrid, WithoutEnabledValuesOfTheThirdParameterNoNodeIsInTheSlice) {
   EXPECT_EQ(inSlice, 4);  // the first value of a, the shown axes b and c
   for (auto& mask : r->record().NodeMask) mask = 0;
   for (const ResultNode* n : test::allNodes(r->state())) EXPECT_FALSE(r->state().InSlice(*n, true));
+}
+
+// A port whose recompile for single runs fails, as with a model edited
+// into an error meanwhile.
+class FailingRecompile : public test::RecordingPort {
+ public:
+  int ended = 0;
+  bool prepareSingleRun(const std::string&, std::string& message) override {
+    message = "oops";
+    return false;
+  }
+  void endSingleRuns() override { ++ended; }
+};
+
+TEST(ResearchRun, AFailedPrepareSingleRunAbandonsTheSingleRuns) {
+  FailingRecompile port;
+  ResearchState s("X.RSH", &port);
+  s.record().ParamCount = 1;
+  s.record().CriterionCount = 1;
+  EXPECT_FALSE(s.PrepareSingleRun(""));
+  EXPECT_FALSE(s.SingleRun);
+  EXPECT_EQ(s.record().Status, rsPaused);
+  EXPECT_EQ(s.record().PassCounter, 0);
+  EXPECT_EQ(port.ended, 1);
+  ASSERT_EQ(port.errors.size(), 1u);
+  EXPECT_EQ(cp866ToUtf8(port.errors[0]), "\x03Ошибка загрузки модели:~oops");
+}
+
+TEST(ResearchRun, SingleRunsAtAClickedPointSweepOnlyTheOtherParameters) {
+  // PassCounter -4 computes the clicked point's shown values for the grid
+  // values of the other parameters; the shown ones stay where clicked.
+  auto r = test::CompiledResearch::fromText(
+      "a FOR (1, 3, 1);\n b FOR (1, 2, 1);\n  c FOR (1, 2, 1);\n   t FOR (0, 1, 0.5);\n"
+      "    f = a + b + c;\n   next;\n   RESEARCH f;\n  next;\n next;\nnext;");
+  ASSERT_TRUE(r->compiled()) << r->message();
+  ResearchRecord& rec = r->record();
+  ASSERT_EQ(rec.AxisX, 3);
+  ASSERT_EQ(rec.AxisY, 2);
+  for (int j = 1; j <= 3; ++j) rec.NodeMask[std::size_t(j)] |= 1;  // every value of a
+  rec.Current[2] = 1.5f;  // the clicked point, between the grid values
+  rec.Current[3] = 1.25f;
+  rec.PassCounter = -4;
+  r->runRound();
+  EXPECT_EQ(rec.Status, rsPaused);
+  std::vector<float> as;
+  for (const ResultNode* n : test::allNodes(r->state())) {
+    EXPECT_EQ(n->Value[2], 1.5f);
+    EXPECT_EQ(n->Value[3], 1.25f);
+    as.push_back(n->Value[1]);
+  }
+  std::sort(as.begin(), as.end());
+  EXPECT_EQ(as, (std::vector<float>{1, 2, 3}));
 }
 
 TEST(ResearchRun, StatusTextsAreFifteenCharacters) {
