@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "model/evaluator.h"
 #include "model/core/cp866.h"
@@ -353,7 +354,13 @@ void ResearchState::ApplyReplacement(ResultNode& node) {
   const Evaluation condition = Evaluate(model, *ConditionText, &names, kNoLevelLimit, false);
   if (condition.ok() && condition.value != 0) {
     const Evaluation value = Evaluate(model, *ReplacementText, &names, kNoLevelLimit, false);
-    if (value.ok()) node.Value[replaced] = static_cast<float>(value.value);
+    if (value.ok()) {
+      // A value beyond single precision becomes an infinity of its sign.
+      const long double v = value.value;
+      node.Value[replaced] = std::fabs(v) > std::numeric_limits<float>::max()
+                                 ? std::copysign(std::numeric_limits<float>::infinity(), float(v > 0 ? 1 : -1))
+                                 : static_cast<float>(v);
+    }
   }
   model.LastMessage = message;
 }

@@ -204,6 +204,24 @@ TEST(ResearchRun, SingleRunsAtAClickedPointSweepOnlyTheOtherParameters) {
   EXPECT_EQ(as, (std::vector<float>{1, 2, 3}));
 }
 
+TEST(ResearchRun, TheReplacementRuleReplacesACriterionWhereItsConditionHolds) {
+  auto r = oneParameter(3);
+  ASSERT_TRUE(r->compiled()) << r->message();
+  ResearchState& s = r->state();
+  s.record().ReplacedCriterion = 1;
+  s.ConditionText = "a-1";      // holds (non-zero) except at a = 1
+  s.ReplacementText = "a*100";  // names the node's own axis values
+  r->runRound();
+  ASSERT_EQ(s.StoredNodes, 3);
+  for (const ResultNode* n : test::allNodes(s)) {
+    const float a = n->Value[1];
+    EXPECT_EQ(n->Value[3], a + 1) << a;  // the run's value f = a + t at t = 1 is kept
+    EXPECT_EQ(n->Value[2], a == 1 ? a + 1 : a * 100) << a;
+  }
+  s.RestoreReplacedCriterion();
+  for (const ResultNode* n : test::allNodes(s)) EXPECT_EQ(n->Value[2], n->Value[1] + 1);
+}
+
 TEST(ResearchRun, StatusTextsAreFifteenCharacters) {
   for (std::uint8_t s = rsFinished; s <= rsSimulating; ++s) {
     const std::string text = StatusText(s);
