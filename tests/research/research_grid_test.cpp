@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "model/core/cp866.h"
 #include "tests/research/research_fixture.h"
@@ -220,6 +221,49 @@ TEST(ResearchRun, TheReplacementRuleReplacesACriterionWhereItsConditionHolds) {
   }
   s.RestoreReplacedCriterion();
   for (const ResultNode* n : test::allNodes(s)) EXPECT_EQ(n->Value[2], n->Value[1] + 1);
+}
+
+TEST(ResearchRun, TheIndexedDuplicateSearchFindsWhatTheWalkOfBothListsFinds) {
+  ResearchState s("DUP.RSH");
+  ResearchRecord& r = s.record();
+  r.ParamCount = 2;
+  r.CriterionCount = 1;
+  r.AxisX = 2;
+  r.AxisY = 1;
+  const float steps[] = {0.1f, 3};
+  for (int i = 1; i <= 2; ++i) {
+    r.Step[std::size_t(i)] = steps[i - 1];
+    r.RangeMin[std::size_t(i)] = -1;
+    r.NodeCount[std::size_t(i)] = 40;
+  }
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> near(-0.2f, 0.2f);
+  auto place = [&](float a, float b) {
+    r.Current[1] = a;
+    r.Current[2] = b;
+    s.AddNode();
+  };
+  // Nodes on the grid, just beside it and between grid values.
+  for (int k = 0; k < 300; ++k) {
+    const int i = int(random() % 40), j = int(random() % 40);
+    place(s.GridValue(1, i + 1) + near(random) * steps[0], s.GridValue(2, j + 1) + near(random) * steps[1]);
+  }
+  place(0.45f, 7.5f);
+  r.PassCounter = 1;  // no restriction: the duplicate test alone
+  int found = 0;
+  for (int k = 0; k < 20000; ++k) {
+    const bool onGrid = k % 2 == 0;
+    const int i = int(random() % 40), j = int(random() % 40);
+    const float a = s.GridValue(1, i + 1) + (onGrid ? 0 : near(random) * 3 * steps[0]);
+    const float b = s.GridValue(2, j + 1) + (onGrid ? 0 : near(random) * 3 * steps[1]);
+    r.Current[1] = a;
+    r.Current[2] = b;
+    bool walked = false;
+    for (const ResultNode* n : test::allNodes(s)) walked = walked || s.IsAtCurrentNode(*n);
+    ASSERT_EQ(s.SkipNode(), walked) << a << " " << b;
+    found += walked;
+  }
+  EXPECT_GT(found, 300);  // both answers occur often
 }
 
 TEST(ResearchRun, StatusTextsAreFifteenCharacters) {
