@@ -162,7 +162,8 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
   state.RestartSweeps();
   state.LastSave = state.now();
   ResearchProgressLine progress(options.progress);
-  RunResearchRound(state, runners, [&progress](const ResearchState& s) { progress.update(s); });
+  RunResearchRound(
+      state, runners, [&progress](const ResearchState& s) { progress.update(s); }, options.stop);
   progress.finish();
 
   const std::string& file = state.resultFile();
@@ -170,6 +171,13 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
     // The nodes computed so far are kept.
     state.SaveResearch(false);
     std::fprintf(stderr, "%s: %s\n", file.c_str(), plain(state.lastError).c_str());
+    return 1;
+  }
+  if (state.record().Status == rsPaused) {
+    // Stopped from outside: what was computed is kept for the next run.
+    const bool saved = !state.Modified || state.SaveResearch(false);
+    std::fprintf(stderr, "%s: %s, %d nodes kept\n", file.c_str(), saved ? "stopped" : "stopped, not saved",
+                 int(state.StoredNodes));
     return 1;
   }
   if (state.Modified && !state.SaveResearch(false)) {

@@ -3,6 +3,7 @@
 // run to its end as the idle steps would, on several threads, the result
 // file written next to the model, one summary line.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ struct BatchResearchOptions {
   bool utf8 = false;   // the text table in UTF-8
   int jobs = 0;        // threads; 0: every core
   bool progress = false;
+  // Set (from a signal handler, say) to end the round early: the nodes
+  // computed so far are saved and the exit code is 1.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // Computes the research (already made by the first compile pass) to the

@@ -177,6 +177,17 @@ next;
   EXPECT_EQ(loadedNodes(rsh), 1);
 }
 
+TEST(BatchResearchTest, TheStudyExampleComputesItsGrid) {
+  test::TempDir dir;
+  const std::string model = (dir / "STUDY.MOD").string();
+  std::filesystem::copy_file(test::sourceDir() / "examples" / "STUDY.MOD", model);
+  const auto run = runBatch({"--jobs", "4", model});
+  ASSERT_EQ(run.code, 0) << run.err;
+  // 16 x 16 nodes; the largest gains with the shortest integral times run away.
+  EXPECT_EQ(run.out.rfind((dir / "STUDY.RSH").string() + ": 256 nodes, 0 failed, ", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.find(", 0 in the error zone"), std::string::npos) << run.out;
+}
+
 TEST(BatchResearchTest, AModelWithAnEquationRunsToItsGraph) {
   test::TempDir dir;
   const std::string model = writeModel(dir, "EQ.MOD", R"(t FOR (0, 1, 0.25);
