@@ -63,6 +63,11 @@ function(velmo_add_fuzz name)
   if(ARG_CORPUS)
     set(seeds ${ARG_CORPUS})
   endif()
+  # Each short run works in a folder of its own, so that what one target
+  # leaves there (crash files, scratch) never reaches another running beside it.
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
+  file(MAKE_DIRECTORY ${work})
   add_test(NAME fuzz.${name}
-           COMMAND ${name} -runs=${ARG_RUNS} -max_len=4096 -timeout=10 ${corpus} ${seeds})
+           COMMAND ${name} -runs=${ARG_RUNS} -max_len=4096 -timeout=10 ${corpus} ${seeds}
+           WORKING_DIRECTORY ${work})
 endfunction()

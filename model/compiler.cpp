@@ -123,10 +123,6 @@ void StatementCompiler::run(std::string text, long startPos) {
 
 void StatementCompiler::fail(const char* utf8Message) { reader_.reportError(ru(utf8Message)); }
 
-void StatementCompiler::unsupported(const std::string& what) {
-  fail(ru(msg::kNotYetSupported) + what);
-}
-
 bool StatementCompiler::graphStatementsSkipped() const {
   return c_.RunActive || c_.ResearchPass == 0;
 }
@@ -157,11 +153,7 @@ bool StatementCompiler::statement(const std::string& word) {
     } else if (isKeyword(word, "OUTPUT")) {
       outputStatement();
     } else if (isKeyword(word, "RESEARCH")) {
-      if (c_.ResearchPass != 0) {
-        skipStatement();
-      } else {
-        unsupported("RESEARCH");  // the research statement comes with the research view
-      }
+      researchStatement();
     } else if (isKeyword(word, "next")) {
       nextStatement();
     } else if (next == '=') {
@@ -316,27 +308,31 @@ bool StatementCompiler::prepareFormula(int level, bool report, long double& valu
   return true;
 }
 
+ElementRecord* StatementCompiler::textElement(int kind, int numberSlots, long double value) {
+  bool overflow = false;
+  const double stored = Real48::round(value, &overflow);
+  if (overflow || std::isnan(value)) {
+    fail(msg::kNumberTooLarge);
+    return nullptr;
+  }
+  const int slots = static_cast<int>(text_.size() / 6 + 1) + numberSlots;
+  ElementRecord* element = AppendElement(c_, last_, kind, name_, 1, slots, 0);
+  if (element == nullptr) {
+    fail(c_.LastMessage);
+    return nullptr;
+  }
+  last_ = element;
+  element->state()[0] = stored;
+  element->text = text_;
+  return element;
+}
+
 void StatementCompiler::formulaStatement() {
   if (!checkNewElementName()) return;
   reader_.skip();  // '='
   long double value = 0;
   if (!prepareFormula(root_.CurrentLevel + 1, root_.CurrentLevel == 0, value, text_)) return;
-  bool overflow = false;
-  const double stored = Real48::round(value, &overflow);
-  if (overflow || std::isnan(value)) {
-    fail(msg::kNumberTooLarge);
-    return;
-  }
-  const int slots = static_cast<int>(text_.size() / 6 + 1);
-  ElementRecord* element =
-      AppendElement(c_, last_, kind::Formula, name_, 1, slots, 0);
-  if (element == nullptr) {
-    fail(c_.LastMessage);
-    return;
-  }
-  last_ = element;
-  element->state()[0] = stored;
-  element->text = text_;
+  if (!textElement(kind::Formula, 0, value)) return;
   if (root_.listingFile.isOpen() && !annotation_.empty()) {
     root_.listingFile.write(" {=");
     root_.listingFile.write(annotation_);
@@ -375,23 +371,11 @@ void StatementCompiler::elementStatement() {
       fail(msg::kBadRobot);
       return;
     case kind::Eqn:
-      unsupported("EQN");  // comes with the research statements
+      equationStatement();
       return;
     default: {
-      reader_.skipBlanks();
-      if (failed()) return;
-      if (reader_.atEnd() || reader_.current() != '(') {
-        fail(msg::kBadCharacter);
-        return;
-      }
-      reader_.skip();
       int count = 0;
-      if (!readParameters(')', 0, count)) return;
-      const std::string problem = CheckParameterCount(kind, count);
-      if (!problem.empty()) {
-        fail(problem);
-        return;
-      }
+      if (!readElementParameters(kind, count)) return;
       if (kind_ == kind::Table && !finishTable(count)) return;
       nParam = count;
     }
@@ -399,6 +383,29 @@ void StatementCompiler::elementStatement() {
   if (!readInputs(kind, kind_ == kind::For ? 0 : nParam)) return;
   if (!readInitialValues(nState)) return;
   buildRecord(nState, nParam);
+}
+
+bool StatementCompiler::openParenthesis() {
+  reader_.skipBlanks();
+  if (failed()) return false;
+  if (reader_.atEnd() || reader_.current() != '(') {
+    fail(msg::kBadCharacter);
+    return false;
+  }
+  reader_.skip();
+  return !failed();
+}
+
+bool StatementCompiler::readElementParameters(const ElementKind& kind, int& count) {
+  if (!openParenthesis()) return false;
+  count = 0;
+  if (!readParameters(')', 0, count)) return false;
+  const std::string problem = CheckParameterCount(kind, count);
+  if (!problem.empty()) {
+    fail(problem);
+    return false;
+  }
+  return true;
 }
 
 bool StatementCompiler::readInputs(const ElementKind& kind, int parameters) {

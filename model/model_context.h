@@ -61,8 +61,12 @@ struct ModelContext {
   std::array<Real48, kMaxOutputs + 1> NextOut{};
   int OutputCount = 0;
 
-  // The research of this model, when it has one (null otherwise).
+  // The research of this model, when it has one (null otherwise). It
+  // survives the release of the root between the two compiles of a run;
+  // whoever starts a new run clears it.
   ResearchGrid* ResearchView = nullptr;
+  // The research the compiler made itself when the host keeps none.
+  std::unique_ptr<ResearchSetup> ownResearch;
 
   // Error state.
   std::string LastMessage;  // code page 866, at most 79 characters
@@ -110,12 +114,17 @@ void ReleaseModelRoot(ModelContext& context);
 class ModelRootGuard {
  public:
   explicit ModelRootGuard(ModelContext& context) : context_(context) {}
-  ~ModelRootGuard() { ReleaseModelRoot(context_); }
+  ~ModelRootGuard() {
+    if (!kept_) ReleaseModelRoot(context_);
+  }
+  // The root stays after all (handed on to the caller).
+  void keep() { kept_ = true; }
   ModelRootGuard(const ModelRootGuard&) = delete;
   ModelRootGuard& operator=(const ModelRootGuard&) = delete;
 
  private:
   ModelContext& context_;
+  bool kept_ = false;
 };
 
 // A zero-filled element appended after `last` (or as the first element when

@@ -9,6 +9,7 @@
 #include "model/compiler.h"
 #include "model/element_kinds.h"
 #include "model/reader.h"
+#include "model/research_record.h"
 
 namespace velmo {
 
@@ -39,10 +40,14 @@ class StatementCompiler {
   void closeListing();
   bool storeParameter(int slot, long double value);
   bool prepareFormula(int level, bool report, long double& value, std::string& text);
+  bool openParenthesis();  // blanks, then '(' or "недопустимый символ"
+  bool readElementParameters(const ElementKind& kind, int& count);
+  // A formula or EQN element of the statement's name holding text_ after
+  // `numberSlots` numbers, its value `value`; null after the failure.
+  ElementRecord* textElement(int kind, int numberSlots, long double value);
   bool readInputs(const ElementKind& kind, int parameters);
   bool readInitialValues(int nState);
   ElementRecord* buildRecord(int nState, int nParam);
-  void unsupported(const std::string& what);
 
   // compile_transfer.cpp
   bool transferFunction(int& nState, int& nParam);
@@ -64,6 +69,12 @@ class StatementCompiler {
   bool protocolElementAllowed();
   ProtocolRecord* referencedProtocol();
   ArrayCell* referencedCell(ProtocolRecord& protocol);
+
+  // compile_research.cpp
+  void researchStatement();
+  bool researchGrid(ResearchRecord& record);
+  bool researchNames(ResearchRecord& record, bool flags);
+  void equationStatement();
 
   // compile_outputs.cpp
   void outputStatement();
