@@ -111,14 +111,15 @@ TEST(RunLoop, FamilyLegendsNameTheOuterLoopValues) {
   HeadlessModel m;
   ASSERT_EQ(m.run("k FOR [1, 2.5]; t FOR (0, 1, 1); OUTPUT t; next; next"), kModelRunning)
       << m.message();
-  EXPECT_EQ(cp866ToUtf8(m.graph().legends[1]), "t при k=1");
-  EXPECT_EQ(cp866ToUtf8(m.graph().legends[2]), "t при k=2.5");
+  EXPECT_EQ(cp866ToUtf8(m.graph().legends[0]), "t при k=1");
+  EXPECT_EQ(cp866ToUtf8(m.graph().legends[1]), "t при k=2.5");
 }
 
 TEST(RunLoop, SingleLevelLegendIsTheSignalName) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 1, 1); y = 2*t; OUTPUT y; next"), kModelRunning) << m.message();
-  EXPECT_EQ(m.graph().legends[1], "y");
+  ASSERT_EQ(m.run("t FOR (0, 1, 1); y = 2*t; OUTPUT y; next"), kModelRunning)
+      << m.message();
+  EXPECT_EQ(m.graph().legends[0], "y");
 }
 
 TEST(RunLoop, OutputAtAnOuterLevelRecordsOnePointPerOuterValue) {
@@ -265,7 +266,7 @@ TEST(RunLoop, AResearchSingleRunRecordsWithoutItsAxesInTheLegend) {
   services.research = &research;
   ASSERT_EQ(m.run(kResearchModel, services), kModelRunning) << m.message();
   EXPECT_EQ(m.graph().curve(0), (std::vector<float>{0, 3.75f, 7.5f}));
-  EXPECT_EQ(m.graph().legends[1], "g");
+  EXPECT_EQ(m.graph().legends[0], "g");
 }
 
 }  // namespace
@@ -308,7 +309,7 @@ TEST(RunLoop, ACountNearerToZeroRunsNothingButTheFamilyStillAdvances) {
   ASSERT_EQ(m.run("k FOR [1, 2]; t FOR (0, -0.6, 1); OUTPUT t; next; next"), kModelRunning)
       << m.message();
   EXPECT_EQ(m.graph().sampleCount(), 0);
-  EXPECT_EQ(cp866ToUtf8(m.graph().legends[2]), "t при k=2");
+  EXPECT_EQ(cp866ToUtf8(m.graph().legends[1]), "t при k=2");
 }
 
 TEST(RunLoop, AStepOutBelowTheStepRecordsEveryStepUpToTheStopTime) {
