@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -330,25 +328,18 @@ int runBatchCommand(int argc, char** argv) {
       researchOptions.modelFile = options.modelFile;
       researchOptions.tempDir = options.tempDir;
       researchOptions.table = options.table;
+      researchOptions.csv = options.csv;
+      researchOptions.utf8 = options.utf8;
       researchOptions.jobs = options.jobs;
       researchOptions.progress = ::isatty(2) != 0;
-      // A signal or --max-time pauses the round; its nodes are saved.
-      const auto start = std::chrono::steady_clock::now();
-      bool outOfTime = false;
-      researchOptions.stopRequested = [&] {
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        outOfTime = options.limits.maxSeconds > 0 && elapsed.count() >= options.limits.maxSeconds;
-        return InterruptSignals::received() != 0 || outOfTime;
-      };
+      // A signal pauses the round; the nodes computed so far are saved.
+      researchOptions.stop = &InterruptSignals::stopFlag();
       const int code = RunBatchResearch(*research, researchOptions);
-      const int signal = InterruptSignals::received();
-      if (signal != 0 || outOfTime) {
-        std::fprintf(stderr, "velmo: %s: %s; the nodes computed so far are saved\n", options.modelFile.c_str(),
-                     signal == SIGINT    ? "interrupted (SIGINT)"
-                     : signal == SIGTERM ? "terminated (SIGTERM)"
-                                         : "stopped by --max-time");
+      if (const int signal = InterruptSignals::received(); signal != 0) {
+        std::fprintf(stderr, "velmo: %s: %s\n", options.modelFile.c_str(), InterruptSignals::describe(signal).c_str());
+        return InterruptSignals::exitCode(signal);
       }
-      return signal != 0 ? InterruptSignals::exitCode(signal) : code;
+      return code;
     }
     runner.runPrepared(services, report);
   }

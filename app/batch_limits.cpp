@@ -1,7 +1,8 @@
 #include "app/batch_limits.h"
 
-#include <csignal>
 #include <cstdio>
+
+#include "app/interrupt_signals.h"
 
 namespace velmo {
 
@@ -55,9 +56,7 @@ std::string BatchStopCheck::message() const {
   switch (reason_) {
     case BatchStopReason::None: return {};
     case BatchStopReason::Signal:
-      return std::string(signal_ == SIGINT ? "interrupted (SIGINT)" : signal_ == SIGTERM ? "terminated (SIGTERM)"
-                                                                                         : "stopped by a signal") +
-             " after " + steps + "; the graphs recorded so far are written";
+      return InterruptSignals::describe(signal_) + " after " + steps + "; the graphs recorded so far are written";
     case BatchStopReason::MaxTime: {
       char seconds[32];
       std::snprintf(seconds, sizeof seconds, "%g", limits_.maxSeconds);

@@ -4,6 +4,9 @@
 // keep what it recorded. A second signal of the same kind ends the program
 // at once, as it would have without us.
 
+#include <atomic>
+#include <string>
+
 namespace velmo {
 
 class InterruptSignals {
@@ -15,6 +18,10 @@ class InterruptSignals {
 
   // The signal that arrived first, 0 while none did.
   static int received();
+  // True once a signal arrived, for loops on other threads that poll a flag.
+  static const std::atomic<bool>& stopFlag();
+  // "interrupted (SIGINT)", "terminated (SIGTERM)".
+  static std::string describe(int signal);
   // The exit code of a program ended by `signal`: 128 + its number.
   static int exitCode(int signal) { return 128 + signal; }
 };

@@ -23,7 +23,9 @@ void rangeGrid(const Real48* p, float& rangeMin, float& step, float& rangeMax, l
   const float to = static_cast<float>(static_cast<long double>(p[4]));
   rangeMin = std::min(from, to);
   step = std::fabs(static_cast<float>(static_cast<long double>(p[5])));
-  count = std::llround(static_cast<long double>(p[2]));
+  // The iteration count as written may be far beyond any grid.
+  const long double written = p[2];
+  count = written > kNodeMaskSize + 1 ? kNodeMaskSize + 1 : std::llround(written);
   rangeMax = rangeMin;
   for (long long k = 1; k < count && k <= kNodeMaskSize; ++k) rangeMax = rangeMax + step;
 }
@@ -188,7 +190,7 @@ void StatementCompiler::researchStatement() {
 }
 
 void StatementCompiler::equationStatement() {
-  const ElementKind& kind = KindOf(kind::Eqn);
+  const ElementKind& kind = KindOf(Kind::Eqn);
   int count = 0;
   if (!readElementParameters(kind, count)) return;
   long double value = 0;
@@ -198,7 +200,7 @@ void StatementCompiler::equationStatement() {
     return;
   }
   // The four numbers stand before the text.
-  ElementRecord* element = textElement(kind::Eqn, 4, value);
+  ElementRecord* element = textElement(Kind::Eqn, 4, value);
   if (element == nullptr) return;
   for (int j = 0; j < 4; ++j) element->params()[j] = params_[static_cast<std::size_t>(j)];
 }

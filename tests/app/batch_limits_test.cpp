@@ -183,24 +183,15 @@ int storedNodes(const fs::path& rsh) {
   return state.LoadResearch(rsh.string(), error) ? state.StoredNodes : -1;
 }
 
-TEST(BatchLimits, AResearchPausedByTimeOrSignalKeepsItsNodes) {
-  {
-    test::TempDir dir;
-    const Outcome r = runBatch({"--max-time", "0.5", "--jobs", "2", bigResearch(dir)});
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("stopped by --max-time; the nodes computed so far are saved"), std::string::npos) << r.err;
-    const int nodes = storedNodes(dir / "BIG.RSH");
-    EXPECT_GT(nodes, 0);
-    EXPECT_LT(nodes, 30000);
-  }
-  {
-    test::TempDir dir;
-    EXPECT_EQ(batchChildEndedBy(SIGTERM, bigResearch(dir), dir / "log.txt", "256M"), 143);
-    EXPECT_NE(test::readFileText(dir / "log.txt").find("terminated (SIGTERM); the nodes computed so far are saved"),
-              std::string::npos)
-        << test::readFileText(dir / "log.txt");
-    EXPECT_GT(storedNodes(dir / "BIG.RSH"), 0);
-  }
+TEST(BatchLimits, ASignalPausesAResearchWhichKeepsItsNodes) {
+  test::TempDir dir;
+  EXPECT_EQ(batchChildEndedBy(SIGTERM, bigResearch(dir), dir / "log.txt", "256M"), 143);
+  const std::string log = test::readFileText(dir / "log.txt");
+  EXPECT_NE(log.find("BIG.RSH: stopped, "), std::string::npos) << log;
+  EXPECT_NE(log.find("terminated (SIGTERM)"), std::string::npos) << log;
+  const int nodes = storedNodes(dir / "BIG.RSH");
+  EXPECT_GT(nodes, 0);
+  EXPECT_LT(nodes, 49491);  // 351 x 141, the whole grid
 }
 
 TEST(BatchLimits, StopCheckCountsStepsAndAnswersWithStop) {
