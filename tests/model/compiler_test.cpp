@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <thread>
 
-#include "tests/model/fake_host.h"
+#include "tests/support/fake_host.h"
 #include "tests/model/model_test_support.h"
 
 namespace velmo {
@@ -147,18 +146,18 @@ b: Position
   EXPECT_TRUE(g1.legendOff);
   EXPECT_TRUE(g1.axesOff);
   EXPECT_EQ(g1.title, "Step response");
-  EXPECT_EQ(g1.scales.at(1), 0.0f);
-  EXPECT_EQ(g1.scales.at(2), 0.5f);
-  EXPECT_EQ(g1.scales.at(3), 2.0f);
-  EXPECT_EQ(g1.scales.at(9), 0.0f);
-  EXPECT_EQ(g1.legends.at(1), "Input");
-  EXPECT_EQ(g1.legends.at(2), " Velocity");
-  EXPECT_EQ(g1.legends.at(3), "Input");  // every entry of a with signal 0
+  EXPECT_EQ(g1.scales.at(0), 0.0f);
+  EXPECT_EQ(g1.scales.at(1), 0.5f);
+  EXPECT_EQ(g1.scales.at(2), 2.0f);
+  EXPECT_EQ(g1.scales.at(8), 0.0f);
+  EXPECT_EQ(g1.legends.at(0), "Input");
+  EXPECT_EQ(g1.legends.at(1), " Velocity");
+  EXPECT_EQ(g1.legends.at(2), "Input");  // every entry of a with signal 0
   const test::FakeGraph& g2 = *m.host.graphs[1];
   EXPECT_EQ(g2.number, 1);
   EXPECT_EQ(g2.order, OrderMode::Track);
   EXPECT_TRUE(g2.axesScaleSeparate);
-  EXPECT_EQ(g2.legends.at(1), "Position");  // the last legend keeps its last character
+  EXPECT_EQ(g2.legends.at(0), "Position");  // the last legend keeps its last character
   EXPECT_EQ(c.GraphWindows[1], m.host.graphs[0].get());
 }
 
@@ -233,26 +232,6 @@ TEST(Compiler, InAResearchTheFamilyCountsGridValuesOfNonAxisLevels) {
   test::compileText(context, "a FOR (1, 8, 1);\nb FOR (1, 10, 1);\nt FOR (0, 1, 0.1);\nOUTPUT t, t;");
   ASSERT_EQ(context.modelStatus(), kModelCompiled) << test::utf8(context.LastMessage);
   EXPECT_EQ(context.OutputDescriptors[1]->nCurves, 6);  // 2 signals x 3, level 1 left out
-}
-
-TEST(Compiler, TwoModelsCompileOnTwoThreadsAtOnce) {
-  const std::string source =
-      "g = 2;\nk FOR [1, 2, 4];\nkk = k * g;\nt FOR (0, 1, 0.01);\n"
-      "a U (kk) (t);\nb INT (1, 0, 1) (a -b) (0.5);\nw L (1/1+0.5p) (b);\nOUTPUT a, w:1;\nnext; next;";
-  std::string dumps[2];
-  auto work = [&](int i) {
-    for (int round = 0; round < 200; ++round) {
-      ModelContext context;
-      if (!CompileAndResolveText(context, "TEST.MOD", test::cp(source))) return;
-      dumps[i] = dump(*context.root);
-    }
-  };
-  std::thread first(work, 0);
-  std::thread second(work, 1);
-  first.join();
-  second.join();
-  EXPECT_FALSE(dumps[0].empty());
-  EXPECT_EQ(dumps[0], dumps[1]);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "tests/ui/ui_harness.h"
+#include "tests/support/ui_harness.h"
 #include "ui/platform/canvas.h"
 
 namespace velmo {
