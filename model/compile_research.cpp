@@ -188,7 +188,7 @@ void StatementCompiler::researchStatement() {
 }
 
 void StatementCompiler::equationStatement() {
-  const ElementKind& kind = KindOf(kind::Eqn);
+  const ElementKind& kind = KindOf(Kind::Eqn);
   int count = 0;
   if (!readElementParameters(kind, count)) return;
   long double value = 0;
@@ -198,7 +198,7 @@ void StatementCompiler::equationStatement() {
     return;
   }
   // The four numbers stand before the text.
-  ElementRecord* element = textElement(kind::Eqn, 4, value);
+  ElementRecord* element = textElement(Kind::Eqn, 4, value);
   if (element == nullptr) return;
   for (int j = 0; j < 4; ++j) element->params()[j] = params_[static_cast<std::size_t>(j)];
 }

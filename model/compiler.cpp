@@ -59,7 +59,7 @@ void CompileModelText(ModelContext& context, std::string text, long startPos) {
 }
 
 bool CompileLoopBody(ModelContext& context, ElementRecord* loop) {
-  if (!context.root || loop == nullptr || loop->kind != kind::For) return false;
+  if (!context.root || loop == nullptr || loop->kind != Kind::For) return false;
   ReleaseElementsAfter(context, loop);
   context.root->CurrentLevel = static_cast<std::int16_t>(std::nearbyint(loop->params()[1]));
   const long start = static_cast<long>(std::nearbyint(loop->params()[0]));
@@ -70,6 +70,16 @@ bool CompileLoopBody(ModelContext& context, ElementRecord* loop) {
     compiler.run(context.sourceText, start);
   }
   return context.root->ModelStatus != kModelFailed;
+}
+
+void KeepLoopBody(ModelContext& context, ElementRecord* loop) {
+  if (!context.root || loop == nullptr || loop->kind != Kind::For) return;
+  context.root->CurrentLevel = static_cast<std::int16_t>(std::nearbyint(loop->params()[1]));
+  context.LastMessage.clear();
+  context.ListingCount = 0;
+  context.modelScope = CompileScope{};
+  context.scope = &context.modelScope;
+  context.root->ModelStatus = kModelCompiled;
 }
 
 void StatementCompiler::run(std::string text, long startPos) {
@@ -308,7 +318,7 @@ bool StatementCompiler::prepareFormula(int level, bool report, long double& valu
   return true;
 }
 
-ElementRecord* StatementCompiler::textElement(int kind, int numberSlots, long double value) {
+ElementRecord* StatementCompiler::textElement(Kind kind, int numberSlots, long double value) {
   bool overflow = false;
   const double stored = Real48::round(value, &overflow);
   if (overflow || std::isnan(value)) {
@@ -332,7 +342,7 @@ void StatementCompiler::formulaStatement() {
   reader_.skip();  // '='
   long double value = 0;
   if (!prepareFormula(root_.CurrentLevel + 1, root_.CurrentLevel == 0, value, text_)) return;
-  if (!textElement(kind::Formula, 0, value)) return;
+  if (!textElement(Kind::Formula, 0, value)) return;
   if (root_.listingFile.isOpen() && !annotation_.empty()) {
     root_.listingFile.write(" {=");
     root_.listingFile.write(annotation_);
@@ -346,7 +356,7 @@ void StatementCompiler::elementStatement() {
   const std::string word = reader_.readName();
   if (failed()) return;
   kind_ = FindKind(word);
-  if (kind_ == 0) {
+  if (kind_ == Kind::None) {
     fail(ru(msg::kBadKind) + TrimName(word));
     return;
   }
@@ -355,32 +365,32 @@ void StatementCompiler::elementStatement() {
   int nState = kind.nState;
   int nParam = 0;
   switch (kind_) {
-    case kind::L:
+    case Kind::L:
       if (!transferFunction(nState, nParam)) return;
       break;
-    case kind::For:
+    case Kind::For:
       if (!forStatement(nParam)) return;
       break;
-    case kind::Get:
+    case Kind::Get:
       getElement();
       return;
-    case kind::Set:
+    case Kind::Set:
       fail(msg::kBadSet);
       return;
-    case kind::Robot:
+    case Kind::Robot:
       fail(msg::kBadRobot);
       return;
-    case kind::Eqn:
+    case Kind::Eqn:
       equationStatement();
       return;
     default: {
       int count = 0;
       if (!readElementParameters(kind, count)) return;
-      if (kind_ == kind::Table && !finishTable(count)) return;
+      if (kind_ == Kind::Table && !finishTable(count)) return;
       nParam = count;
     }
   }
-  if (!readInputs(kind, kind_ == kind::For ? 0 : nParam)) return;
+  if (!readInputs(kind, kind_ == Kind::For ? 0 : nParam)) return;
   if (!readInitialValues(nState)) return;
   buildRecord(nState, nParam);
 }
@@ -491,10 +501,10 @@ ElementRecord* StatementCompiler::buildRecord(int nState, int nParam) {
   for (int i = 0; i < initialCount_ && i < nState; ++i) {
     element->state()[i] = initial_[static_cast<std::size_t>(i)];
   }
-  if (kind_ == kind::Maxin) element->state()[0] = -1.0E37L;
-  if (kind_ == kind::Minin) element->state()[0] = 1.0E37L;
+  if (kind_ == Kind::MaxIn) element->state()[0] = -1.0E37L;
+  if (kind_ == Kind::MinIn) element->state()[0] = 1.0E37L;
   for (int j = 0; j < nParam; ++j) element->params()[j] = params_[static_cast<std::size_t>(j)];
-  if (kind_ == kind::For) {
+  if (kind_ == Kind::For) {
     element->params()[0] = static_cast<long double>(reader_.charCount() + 1);
     element->state()[0] = params_[3];
     element->state()[1] = 1.0L;
@@ -538,7 +548,7 @@ bool ResolveInputs(ModelContext& context, ElementRecord* first) {
   const int level = context.root->CurrentLevel;
   int count = level > 0 ? level - 1 : 0;
   for (ElementRecord* element = first; element != nullptr; element = element->next) {
-    if (element->kind == kind::For) ++count;
+    if (element->kind == Kind::For) ++count;
     for (InputRef& input : element->inputs) {
       const int limit = context.LevelOverride ? kNoLevelLimit : count + 1;
       input.value = FindSignal(context, input.name, input.signalNumber(), limit, true);

@@ -130,7 +130,7 @@ class ModelRootGuard {
 // A zero-filled element appended after `last` (or as the first element when
 // `last` is null), charged to the budget. Null when the budget has no room;
 // the context then carries the "not enough memory" message and status 1.
-ElementRecord* AppendElement(ModelContext& context, ElementRecord* last, int kind,
+ElementRecord* AppendElement(ModelContext& context, ElementRecord* last, Kind kind,
                              const std::string& name, int nState, int nParam, int nInput);
 
 // Releases every element after `element` (all of them when it is null), as

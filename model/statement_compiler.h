@@ -44,7 +44,7 @@ class StatementCompiler {
   bool readElementParameters(const ElementKind& kind, int& count);
   // A formula or EQN element of the statement's name holding text_ after
   // `numberSlots` numbers, its value `value`; null after the failure.
-  ElementRecord* textElement(int kind, int numberSlots, long double value);
+  ElementRecord* textElement(Kind kind, int numberSlots, long double value);
   bool readInputs(const ElementKind& kind, int parameters);
   bool readInitialValues(int nState);
   ElementRecord* buildRecord(int nState, int nParam);
@@ -95,7 +95,7 @@ class StatementCompiler {
   std::string annotation_;
 
   std::string name_;  // element name of the statement
-  int kind_ = 0;
+  Kind kind_ = Kind::None;
   std::array<Real48, kParameterArea> params_{};
   std::array<Real48, kInitialValueArea> initial_{};
   int initialCount_ = 0;
