@@ -1,5 +1,6 @@
-// Build step: turns the help source into the help file the viewer reads.
-// Usage: velmo_help_compiler SOURCE.txt OUTPUT.hlp
+// Build step: turns the help sources into the help file the viewer reads.
+// Usage: velmo_help_compiler SOURCE.txt [SOURCE.txt ...] OUTPUT.hlp
+// The sources are read as one text, in order.
 
 #include <cstdio>
 #include <fstream>
@@ -9,24 +10,29 @@
 #include "ui/toolkit/help_source.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s SOURCE OUTPUT\n", argv[0]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s SOURCE... OUTPUT\n", argv[0]);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "%s: cannot open\n", argv[1]);
-    return 1;
+  std::string source;
+  for (int i = 1; i + 1 < argc; ++i) {
+    std::ifstream in(argv[i], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "%s: cannot open\n", argv[i]);
+      return 1;
+    }
+    source.append((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!source.empty() && source.back() != '\n') source += '\n';
   }
-  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
   const auto help = velmo::parseHelpSource(source, error);
   if (!help) {
-    std::fprintf(stderr, "%s:%s\n", argv[1], error.c_str());
+    std::fprintf(stderr, "help sources:%s\n", error.c_str());
     return 1;
   }
   const auto bytes = velmo::encodeHelpFile(*help);
-  const std::string temp = std::string(argv[2]) + ".tmp";
+  const char* output = argv[argc - 1];
+  const std::string temp = std::string(output) + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -35,8 +41,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (std::rename(temp.c_str(), argv[2]) != 0) {
-    std::fprintf(stderr, "%s: cannot write\n", argv[2]);
+  if (std::rename(temp.c_str(), output) != 0) {
+    std::fprintf(stderr, "%s: cannot write\n", output);
     return 1;
   }
   return 0;
