@@ -11,23 +11,22 @@
 #include "app/batch_graph_host.h"
 #include "app/batch_progress.h"
 #include "app/environment.h"
+#include "app/graph_picture.h"
 #include "app/model_runner.h"
 #include "app/start_options.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"
-#include "graphs/graph_draw.h"
 #include "graphs/graph_file.h"
 #include "graphs/graph_table.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
-#include "ui/platform/canvas.h"
 #include "ui/platform/png_image.h"
 
 namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmo --batch [--table] [--png WxH] [/Tdir] MODEL.MOD\n";
+constexpr const char* kUsage = "usage: velmo --batch [--table] [--png WxH] [-Tdir] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -40,15 +39,6 @@ struct BatchOptions {
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
 };
-
-// "WxH" with both sides in a size a picture can have.
-bool parsePictureSize(const std::string& text, int& width, int& height) {
-  char separator = 0;
-  char rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3) return false;
-  return (separator == 'x' || separator == 'X') && width >= 64 && height >= 48 &&
-         width <= 8192 && height <= 8192;
-}
 
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
@@ -101,21 +91,6 @@ void reportError(const std::string& file, const RunReport& report) {
                std::max(report.errorColumn, 1), plainMessage(report.message).c_str());
 }
 
-// A picture of the view drawn by the same routine as its window.
-bool writePicture(TGraphView& view, const BatchOptions& options) {
-  Canvas canvas(options.pngWidth, options.pngHeight);
-  canvas.clear();
-  DrawGraph(view, canvas);
-  const std::string path = view.GraphFile + ".png";
-  std::string error;
-  if (!writePng(canvas, path, &error)) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-    return false;
-  }
-  std::printf("%s: picture %dx%d\n", path.c_str(), options.pngWidth, options.pngHeight);
-  return true;
-}
-
 // The text table of the view next to its graph file: the graph file's name
 // with ".txt" added, so the tables of GR1, GR2, ... of one model stay apart.
 bool writeTable(const TGraphView& view) {
@@ -149,7 +124,10 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     std::printf("%s: %d curves, %d samples\n", view->GraphFile.c_str(), int(view->CurveCount),
                 int(view->store.SampleCount()));
     if (options.table && !writeTable(*view)) ok = false;
-    if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
+    if (options.pngWidth > 0 &&
+        !writeGraphPicture(*view, view->GraphFile + ".png", options.pngWidth, options.pngHeight)) {
+      ok = false;
+    }
   }
   return ok;
 }

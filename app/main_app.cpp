@@ -9,6 +9,7 @@
 #include "app/screen_modes.h"
 #include "app/status_builder.h"
 #include "app/tool_commands.h"
+#include "graphs/window/graph_window.h"
 #include "ui/platform/backend.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
@@ -90,6 +91,8 @@ TEditWindow* TMainApp::openEditorWindow(const std::string& fileName) {
 }
 
 void TMainApp::start(bool configInvalid, const std::vector<std::string>& filesToOpen) {
+  // No graph window yet: the Graphic menu starts grey.
+  graphCommands_.update(*this, false, false);
   if (startModeFailed_) messageBox(screenModeErrorMessage(failedStartMode_), mfError, mfOKButton);
   if (configInvalid) {
     messageBox(configInvalidAtStartMessage(), mfWarning, mfOKButton);
@@ -142,6 +145,8 @@ bool TMainApp::dispatchCommand(TEvent& event) {
 
 void TMainApp::idle() {
   TProgram::idle();
+  TWindow* current = desktop() ? desktop()->currentWindow() : nullptr;
+  graphCommands_.update(*this, dynamic_cast<TGraphWindow*>(current) != nullptr, state_.runActive);
   if (indicator_) indicator_->show(idleIndicatorText(memory_.freeBytes(), clock()));
 }
 

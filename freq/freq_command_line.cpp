@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "ui/platform/png_image.h"
+
 namespace velmo {
 namespace {
 
@@ -60,7 +62,8 @@ FreqCommandLineResult parseFreqCommandLine(std::span<const std::string_view> arg
     const std::string_view option = args[i];
     if (option == "--freq") continue;
     const bool known = option == "--num" || option == "--den" || option == "--from" ||
-                       option == "--to" || option == "--kind" || option == "--out";
+                       option == "--to" || option == "--kind" || option == "--out" ||
+                       option == "--png";
     if (!known) return fail("unknown option for --freq: " + std::string(option));
     if (i + 1 >= args.size()) return fail(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
@@ -72,6 +75,9 @@ FreqCommandLineResult parseFreqCommandLine(std::span<const std::string_view> arg
       const auto v = parseReal(value);
       if (!v) return fail(std::string(option) + ": not a number: \"" + std::string(value) + "\"");
       (option == "--from" ? s.StartFrequency : s.EndFrequency) = *v;
+    } else if (option == "--png") {
+      if (!parsePictureSize(value, result.line.pngWidth, result.line.pngHeight))
+        return fail("--png needs a size such as 640x480");
     } else if (option == "--kind") {
       const std::string_view kind = trim(value);
       if (kind != "0" && kind != "1" && kind != "2") return fail("--kind must be 0, 1 or 2");

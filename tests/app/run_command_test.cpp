@@ -13,6 +13,7 @@
 #include "app/load_files.h"
 #include "app/model_commands.h"
 #include "app/run_command.h"
+#include "graphs/graph_commands.h"
 #include "graphs/graph_file.h"
 #include "graphs/graph_lifecycle.h"
 #include "graphs/window/graph_window.h"
@@ -236,6 +237,29 @@ TEST_F(RunCommandTest, F9OnAGraphWindowDoesNothing) {
   EXPECT_TRUE(h.messages().empty());
   // The graph view shows the status line of graph windows (F9 "Continue").
   EXPECT_EQ(h.app().statusLine()->currentDefinition(), 2);
+}
+
+// The Graphic menu's commands are usable only while a graph window is the
+// current window.
+TEST_F(RunCommandTest, GraphicMenuCommandsNeedAGraphWindow) {
+  const std::string file = model("STEP.MOD");
+  writeGraphFile("OTHER.GR1");
+  AppHarness h;
+  ModelCommands commands(h.app());
+  std::vector<bool> enabled;
+  h.app().setCommandHandler(cmCalculator, [&](TEvent&) {
+    enabled.push_back(h.app().commands().has(cmGraphProperties));
+    if (enabled.size() == 1) {
+      h.state().graphFileName = pathOf("OTHER.GR1");
+      OpenGraphFileWindow(h.app());
+    }
+    return true;
+  });
+  h.script("key Enter\nwait idle\nkey Ctrl+F4\nwait idle\nkey Ctrl+F4\nkey F6\nwait idle\nkey Ctrl+F4\n");
+  h.run(false, {file});
+  EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+  for (int command : {cmGraphOrder, cmGraphScaling, cmGraphAxes, cmGraphAxesScale, cmGraphLegend, cmGraphWriteText})
+    EXPECT_FALSE(h.app().commands().has(command)) << command;
 }
 
 TEST_F(RunCommandTest, F9OnAModifiedModelWhoseSaveIsDeclinedDoesNothing) {

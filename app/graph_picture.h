@@ -1,0 +1,15 @@
+#pragma once
+// The picture of a graph as a PNG file, drawn by the same routine as its
+// window, for the command-line modes.
+
+#include <string>
+
+namespace velmo {
+
+class TGraphView;
+
+// Draws the view at width x height into `path`; prints "PATH: picture WxH"
+// on standard output, or the failure on standard error and false.
+bool writeGraphPicture(TGraphView& view, const std::string& path, int width, int height);
+
+}  // namespace velmo
