@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/printer_settings.h"
+#include "print/printer_settings.h"
 #include "engine/random_source.h"
 #include "model/core/text_pair.h"
 
@@ -18,7 +18,7 @@ struct AppState {
   std::string homeDir;        // the program's directory, ending in the separator
   std::string tempDir;        // generated files; empty: next to the model file
   std::string workDir;        // made current at start-up; empty when not given
-  std::string helpFileName;   // homeDir + "vhelp.hlp"
+  std::string helpFileName;   // vhelp.hlp next to the program or in its share folder
   std::string modelDir;       // directory of the file chosen last for editing
   std::string graphFileName;  // the graph file the next graph-opening step opens
   bool w2k = false;
@@ -33,6 +33,9 @@ struct AppState {
   std::int16_t screenModeIndex = 1;
   std::int16_t secondPageAvailable = 0;
   PrinterSettings printer;
+  // Where the printer's bytes go (see print/printer_device.h); empty: the
+  // default file.
+  std::string printerDevice;
   std::uint8_t configReserved = 0;
   TranscoderMode transcoderMode = TranscoderMode::External;
   bool cyrillicInput = false;

@@ -12,7 +12,8 @@
 #include "app/batch_progress.h"
 #include "app/environment.h"
 #include "app/graph_picture.h"
-#include "app/model_runner.h"
+#include "app/mode_command_line.h"
+#include "engine/model_runner.h"
 #include "app/start_options.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"
@@ -20,13 +21,15 @@
 #include "graphs/graph_table.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "print/pcx_file.h"
+#include "ui/platform/canvas.h"
 #include "ui/platform/png_image.h"
 
 namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmo --batch [--table] [--png WxH] [-Tdir] MODEL.MOD\n";
+constexpr const char* kUsage = "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -36,33 +39,45 @@ struct BatchOptions {
   std::string modelFile;
   std::string tempDir;
   bool table = false;
+  bool pcx = false;
+  bool csv = false;
+  bool utf8 = false;  // the listing and the text tables in UTF-8
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
 };
 
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
+  static constexpr LongOption kOptions[] = {{"--table", false}, {"--csv", false}, {"--utf8", false}, {"--pcx", false}, {"--png", true}};
   std::vector<std::string> rest;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--batch") continue;
-    if (argument == "--table") {
-      options.table = true;
-      continue;
-    }
-    if (argument == "--png") {
-      if (i + 1 >= argc || !parsePictureSize(argv[i + 1], options.pngWidth, options.pngHeight)) {
+  for (const CommandLineItem& item :
+       parseModeCommandLine(commandArguments(argc, argv), "--batch", kOptions)) {
+    switch (item.kind) {
+      case CommandLineItem::Kind::Argument:
+        rest.emplace_back(item.text);
+        break;
+      case CommandLineItem::Kind::UnknownOption:
+        std::fprintf(stderr, "velmo: unknown option %s\n%s", std::string(item.text).c_str(), kUsage);
+        return false;
+      case CommandLineItem::Kind::MissingValue:  // --png, the one option with a value
         std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
         return false;
-      }
-      ++i;
-      continue;
+      case CommandLineItem::Kind::Option:
+        if (item.text == "--table") {
+          options.table = true;
+        } else if (item.text == "--pcx") {
+          options.pcx = true;
+        } else if (item.text == "--csv") {
+          options.csv = true;
+        } else if (item.text == "--utf8") {
+          options.utf8 = true;
+        } else if (!parsePictureSize(std::string(item.value), options.pngWidth,
+                                     options.pngHeight)) {
+          std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
+          return false;
+        }
+        break;
     }
-    if (argument.rfind("--", 0) == 0) {
-      std::fprintf(stderr, "velmo: unknown option %s\n%s", argument.c_str(), kUsage);
-      return false;
-    }
-    rest.push_back(argument);
   }
   const StartOptions start =
       parseStartOptions(rest, programDirectory(argv[0]),
@@ -91,16 +106,33 @@ void reportError(const std::string& file, const RunReport& report) {
                std::max(report.errorColumn, 1), plainMessage(report.message).c_str());
 }
 
-// The text table of the view next to its graph file: the graph file's name
-// with ".txt" added, so the tables of GR1, GR2, ... of one model stay apart.
-bool writeTable(const TGraphView& view) {
-  const std::filesystem::path path = view.GraphFile + ".txt";
-  if (!WriteGraphTable(view, path)) {
+// The monochrome screen print of the view (the picture's size, or 640x480)
+// next to its graph file.
+bool writePcxPicture(TGraphView& view, const BatchOptions& options) {
+  const int width = options.pngWidth > 0 ? options.pngWidth : 640;
+  const int height = options.pngWidth > 0 ? options.pngHeight : 480;
+  const Canvas canvas = GraphPicture(view, width, height);
+  const std::string path = view.GraphFile + ".pcx";
+  std::string error;
+  if (!WritePcx(ScreenArea{&canvas, 0, 0, width, height}, path, false, &error)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  std::printf("%s: PCX picture %dx%d\n", path.c_str(), width, height);
+  return true;
+}
+
+// A table of the view next to its graph file: the graph file's name with
+// ".txt" or ".csv" added, so the tables of GR1, GR2, ... of one model stay
+// apart.
+bool writeTable(const TGraphView& view, TableFormat format) {
+  const std::filesystem::path path = view.GraphFile + (format == TableFormat::Csv ? ".csv" : ".txt");
+  if (!WriteGraphTable(view, path, format)) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(),
                  cp866ToUtf8(TableWriteFailedText(path.string()).english).c_str());
     return false;
   }
-  std::printf("%s: table\n", path.c_str());
+  std::printf("%s: %s\n", path.c_str(), format == TableFormat::Csv ? "csv" : "table");
   return true;
 }
 
@@ -123,11 +155,14 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     }
     std::printf("%s: %d curves, %d samples\n", view->GraphFile.c_str(), int(view->CurveCount),
                 int(view->store.SampleCount()));
-    if (options.table && !writeTable(*view)) ok = false;
+    const TableFormat text = options.utf8 ? TableFormat::TextUtf8 : TableFormat::Text;
+    if (options.table && !writeTable(*view, text)) ok = false;
+    if (options.csv && !writeTable(*view, TableFormat::Csv)) ok = false;
     if (options.pngWidth > 0 &&
         !writeGraphPicture(*view, view->GraphFile + ".png", options.pngWidth, options.pngHeight)) {
       ok = false;
     }
+    if (options.pcx && !writePcxPicture(*view, options)) ok = false;
   }
   return ok;
 }
@@ -148,6 +183,9 @@ int runBatchCommand(int argc, char** argv) {
   services.random = &random;
   services.protocols = &protocols;
   services.events = &progress;
+  GraphViewSinks graphViews;  // every graph is recorded into its view
+  services.outputs = &graphViews;
+  if (options.utf8) runner.context().ListingEncoding = TextEncoding::Utf8;
 
   const RunReport report = runner.run(options.modelFile, options.tempDir, services);
   progress.finish();

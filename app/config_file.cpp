@@ -22,13 +22,29 @@ void putWord(std::array<std::uint8_t, kConfigFileSize>& bytes, std::size_t at, s
 
 bool inRange(int value, int count) { return value >= 0 && value < count; }
 
+constexpr std::uint8_t kDeviceTag[2] = {'P', 'D'};
+
+// The device entry after the fixed bytes; empty when there is none or it is
+// not one of ours.
+std::string deviceEntry(std::span<const std::uint8_t> bytes) {
+  const std::size_t at = kConfigFileSize;
+  if (bytes.size() < at + 3 || bytes[at] != kDeviceTag[0] || bytes[at + 1] != kDeviceTag[1]) return {};
+  const std::size_t length = bytes[at + 2];
+  if (length > kConfigDeviceMaxLength || bytes.size() < at + 3 + length) return {};
+  std::string device(reinterpret_cast<const char*>(bytes.data() + at + 3), length);
+  for (char c : device) {
+    if (static_cast<unsigned char>(c) < 32) return {};
+  }
+  return device;
+}
+
 std::optional<std::vector<std::uint8_t>> readHead(const std::filesystem::path& path) {
   // A directory of that name opens here but is no file to read.
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(kConfigFileSize);
+  std::vector<std::uint8_t> bytes(kConfigFileMaxSize);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
@@ -44,6 +60,7 @@ ConfigRecord configFromState(const AppState& state) {
   record.printer = state.printer;
   record.reserved = state.configReserved;
   record.transcoderMode = state.transcoderMode;
+  record.printerDevice = state.printerDevice.substr(0, kConfigDeviceMaxLength);
   return record;
 }
 
@@ -60,6 +77,17 @@ std::array<std::uint8_t, kConfigFileSize> encodeConfig(const ConfigRecord& recor
   bytes[15] = record.reserved;
   bytes[16] = static_cast<std::uint8_t>(record.transcoderMode);
   return bytes;
+}
+
+std::string encodeConfigFile(const ConfigRecord& record) {
+  const std::array<std::uint8_t, kConfigFileSize> fixed = encodeConfig(record);
+  std::string bytes(reinterpret_cast<const char*>(fixed.data()), fixed.size());
+  const std::string device = record.printerDevice.substr(0, kConfigDeviceMaxLength);
+  if (device.empty()) return bytes;
+  bytes += static_cast<char>(kDeviceTag[0]);
+  bytes += static_cast<char>(kDeviceTag[1]);
+  bytes += static_cast<char>(device.size());
+  return bytes + device;
 }
 
 std::optional<ConfigRecord> decodeConfig(std::span<const std::uint8_t> bytes) {
@@ -88,6 +116,7 @@ std::optional<ConfigRecord> decodeConfig(std::span<const std::uint8_t> bytes) {
   record.printer.graphPlacement = bytes[14];
   record.reserved = bytes[15];
   record.transcoderMode = static_cast<TranscoderMode>(bytes[16]);
+  record.printerDevice = deviceEntry(bytes);
   return record;
 }
 
@@ -101,8 +130,7 @@ ConfigReadResult readConfigFile(const std::string& workDir, const std::string& h
 }
 
 bool writeConfigFile(const std::filesystem::path& path, const ConfigRecord& record) {
-  const std::array<std::uint8_t, kConfigFileSize> bytes = encodeConfig(record);
-  return writeFileSafely(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return writeFileSafely(path, encodeConfigFile(record));
 }
 
 bool applyConfigAtStart(AppState& state, const ConfigReadResult& result) {
@@ -115,6 +143,7 @@ bool applyConfigAtStart(AppState& state, const ConfigReadResult& result) {
   state.secondPageAvailable = record.secondPageAvailable;
   state.language = record.language;
   state.printer = record.printer;
+  state.printerDevice = record.printerDevice;
   state.configReserved = record.reserved;
   return false;
 }
@@ -127,6 +156,7 @@ void loadSetupInto(AppState& state, const ConfigRecord& record, SetupTarget& tar
     target.rebuildTexts();
   }
   state.printer = record.printer;
+  state.printerDevice = record.printerDevice;
   state.configReserved = record.reserved;
   state.transcoderMode = record.transcoderMode;
 }

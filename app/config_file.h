@@ -2,6 +2,11 @@
 // VELMO.CFG: the user's screen mode, language, printer and keyboard choices,
 // 17 bytes, little-endian, read at start-up and by Load Setup, written by
 // Save Setup.
+//
+// The printer device (where the printer's bytes go on this platform) follows
+// the 17 bytes when it is not the default one: the tag "PD", a length byte
+// and that many characters. Readers that take the 17 bytes never see it, and
+// a file of 17 bytes holds the default device.
 
 #include <array>
 #include <cstdint>
@@ -11,10 +16,13 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "print/printer_device.h"
 
 namespace velmo {
 
 inline constexpr std::size_t kConfigFileSize = 17;
+inline constexpr std::size_t kConfigDeviceMaxLength = kPrinterDeviceLength;
+inline constexpr std::size_t kConfigFileMaxSize = kConfigFileSize + 3 + kConfigDeviceMaxLength;
 inline constexpr std::uint16_t kConfigMagic = 1668;
 inline constexpr std::int16_t kConfigVersion = 2097;
 inline constexpr const char* kConfigFileName = "VELMO.CFG";
@@ -26,14 +34,19 @@ struct ConfigRecord {
   PrinterSettings printer;
   std::uint8_t reserved = 0;
   TranscoderMode transcoderMode = TranscoderMode::External;
+  std::string printerDevice;  // empty: the default device
 
   bool operator==(const ConfigRecord&) const = default;
 };
 
 ConfigRecord configFromState(const AppState& state);
+// The 17 bytes of the fixed layout.
 std::array<std::uint8_t, kConfigFileSize> encodeConfig(const ConfigRecord& record);
+// The whole file: the 17 bytes, and the printer device when it is set.
+std::string encodeConfigFile(const ConfigRecord& record);
 // Nothing when the bytes are not a configuration: wrong magic or version,
-// fewer than 17 bytes, or a setting outside its range.
+// fewer than 17 bytes, or a setting outside its range. Bytes after the 17
+// that are no device entry are ignored (the device is then the default).
 std::optional<ConfigRecord> decodeConfig(std::span<const std::uint8_t> bytes);
 
 enum class ConfigStatus { Ok, NotFound, InvalidFormat };

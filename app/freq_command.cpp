@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/freq_command_line.h"
 #include "app/graph_picture.h"
-#include "freq/freq_command_line.h"
 #include "freq/freq_graph.h"
 #include "freq/freq_recording.h"
 #include "graphs/graph_file.h"

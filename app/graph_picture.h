@@ -4,9 +4,14 @@
 
 #include <string>
 
+#include "ui/platform/canvas.h"
+
 namespace velmo {
 
 class TGraphView;
+
+// The view drawn at width x height by the same routine as its window.
+Canvas GraphPicture(TGraphView& view, int width, int height);
 
 // Draws the view at width x height into `path`; prints "PATH: picture WxH"
 // on standard output, or the failure on standard error and false.

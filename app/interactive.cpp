@@ -6,10 +6,7 @@
 #include "app/main_app.h"
 #include "app/memory_report.h"
 #include "app/model_commands.h"
-#include "ui/platform/backend.h"
-#ifdef VELMO_HAVE_SDL
-#include "ui/platform/sdl_backend.h"
-#endif
+#include "ui/platform/backend_factory.h"
 
 namespace velmo {
 
@@ -33,20 +30,16 @@ int runInteractive(int argc, char** argv) {
   StartPlan plan =
       planStart(arguments, programDirectory(argv[0]), environmentValue, std::cout, std::cin);
   MemoryBudget memory;
-#ifdef VELMO_HAVE_SDL
-  SdlOptions options;
+  BackendOptions options;
+  options.kind = BackendKind::Window;
   options.screenMode = plan.state.screenModeIndex;
   std::string error;
-  std::unique_ptr<SdlBackend> backend = SdlBackend::open(options, &error);
+  std::unique_ptr<Backend> backend = createBackend(options, &error);
   if (!backend) {
     std::cerr << "velmo: cannot open the window: " << error << "\n";
     return 1;
   }
   return runProgram(*backend, plan, memory, std::cout);
-#else
-  std::cerr << "velmo: this build has no window backend; see velmo --help\n";
-  return 1;
-#endif
 }
 
 }  // namespace velmo

@@ -8,7 +8,9 @@
 #include "app/calc_command.h"
 #include "app/freq_command.h"
 #include "app/interactive.h"
+#include "app/print_test_command.h"
 #include "app/script_mode.h"
+#include "app/start_options.h"
 #include "app/version.h"
 
 namespace {
@@ -25,11 +27,12 @@ int runHelp(int, char**);
 constexpr Mode kModes[] = {
     {"--version", "velmo --version", runVersion},
     {"--help", "velmo --help", runHelp},
-    {"--batch", "velmo --batch [--table] [--png WxH] [-Tdir] MODEL.MOD", velmo::runBatchCommand},
+    {"--batch", "velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] MODEL.MOD", velmo::runBatchCommand},
     {"--calc", "velmo --calc \"EXPRESSION\"", velmo::runCalcCommand},
     {"--freq",
      "velmo --freq --num \"b0,b1,...\" --den \"a0,a1,...\" [--from W0] [--to W1] [--kind 0|1|2] [--png WxH] --out FILE",
      velmo::runFreqCommand},
+    {"--print-test", "velmo --print-test [-Fdir]", velmo::runPrintTestCommand},
     {"--headless", "velmo --headless --script FILE [-Tdir] [-Fdir] [FILE ...]", velmo::runScriptMode},
 };
 
@@ -41,9 +44,7 @@ int runVersion(int, char**) {
 int runHelp(int, char**) {
   std::printf("usage: velmo [-Tdir] [-Fdir] [-W2K] [FILE ...]   the interactive program\n");
   for (const Mode& mode : kModes) std::printf("       %s\n", mode.usage);
-  std::printf(
-      "Options start with '-' or '/'; one that starts with '/' and holds another '/'\n"
-      "is a file name, so give directories as -T/path and -F/path.\n");
+  std::printf("%s", velmo::kOptionRuleHelp);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "app/menu_builder.h"
 #include "app/not_available.h"
 #include "app/picture_view.h"
+#include "app/printing.h"
 #include "app/screen_modes.h"
 #include "app/status_builder.h"
 #include "app/tool_commands.h"
@@ -35,7 +36,7 @@ Backend& withStartMode(Backend& backend, const AppState& state) {
 // until its part takes it over with setCommandHandler.
 constexpr Command kSystemCommands[] = {
     cmNew, cmLoadModel,  cmLoadProtocol, cmLoadGraph,   cmRun,
-    cmCalculator, cmFrequency, cmPrintScreen, cmPrinterSetup,
+    cmCalculator, cmFrequency,
 };
 
 // The help topics of the Help menu's own items.
@@ -48,7 +49,8 @@ TMainApp::TMainApp(Backend& backend, AppState& state, MemoryBudget& memory)
     : TProgram(withStartMode(backend, state), state.language),
       state_(state),
       memory_(memory),
-      shell_(state, *this) {
+      shell_(state, *this),
+      textPrinter_(std::make_unique<AppTextFilePrinter>(*this)) {
   if (backend.screenModeIndex() != state_.screenModeIndex) {
     startModeFailed_ = true;
     failedStartMode_ = state_.screenModeIndex;
@@ -59,12 +61,23 @@ TMainApp::TMainApp(Backend& backend, AppState& state, MemoryBudget& memory)
   helpCtx = hcApplication;
   insertIndicator();
   shell_.updateVideoPage2();
-  backend.setKeyboardHook([this](std::uint8_t byte) { shell_.keyboardPortByte(byte); });
+  setKeyboardHookInstalled(true);
   shell_.installKeyboardHook();
   InstallToolCommands(*this);
+  InstallPrintCommands(*this);
 }
 
 TMainApp::~TMainApp() { backend().setKeyboardHook({}); }
+
+void TMainApp::setKeyboardHookInstalled(bool installed) {
+  if (installed) {
+    backend().setKeyboardHook([this](std::uint8_t byte) { shell_.keyboardPortByte(byte); });
+  } else {
+    backend().setKeyboardHook({});
+  }
+}
+
+int TMainApp::getHelpCtx() const { return helpCtx == hcPrinting ? helpCtx : TProgram::getHelpCtx(); }
 
 void TMainApp::insertIndicator() {
   if (indicator_) {

@@ -22,6 +22,7 @@ namespace velmo {
 
 class TEditWindow;
 class TIdleIndicatorView;
+class TextFilePrinter;
 
 class TMainApp : public TProgram, private ShellUi {
  public:
@@ -53,6 +54,15 @@ class TMainApp : public TProgram, private ShellUi {
   std::unique_ptr<TStatusLine> initStatusLine(const TRect& bounds) override;
   unsigned char hotKeyLetter(unsigned char c) const override;
   void translateKey(TEvent& event) override;
+  // While the application's own help context is the printing one, the
+  // status line shows it whatever view has the focus.
+  int getHelpCtx() const override;
+
+  // The keyboard transcoder's hook on the keyboard port; printing takes it
+  // away for its time.
+  void setKeyboardHookInstalled(bool installed);
+  // Prints text files for the text viewers the application opens.
+  TextFilePrinter& textPrinter() { return *textPrinter_; }
 
   AppState& state() { return state_; }
   ShellController& shell() { return shell_; }
@@ -83,6 +93,7 @@ class TMainApp : public TProgram, private ShellUi {
   GraphCommandGate graphCommands_;
   TIdleIndicatorView* indicator_ = nullptr;
   std::map<Command, CommandHandler> handlers_;
+  std::unique_ptr<TextFilePrinter> textPrinter_;
   bool startModeFailed_ = false;
   int failedStartMode_ = 0;
   std::optional<Canvas> previousScreen_;

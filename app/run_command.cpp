@@ -3,7 +3,8 @@
 #include "app/command_sets.h"
 #include "app/load_files.h"
 #include "app/main_app.h"
-#include "calc/formula_calculator_dialog.h"
+#include "calc/dialog/formula_calculator_dialog.h"
+#include "graphs/graph_view.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
 
@@ -44,6 +45,8 @@ void RunCommand::execute(const TEvent& event) {
   services.events = &events_;
   services.calculator = &calculator;
   services.protocols = &protocols_;
+  GraphViewSinks graphWindows;  // the host's graph windows record into their views
+  services.outputs = &graphWindows;
   // The research of a model with a RESEARCH statement comes in through
   // services.research (with its window and nested loop) once it exists;
   // loadResearchResults then tells it to read its stored results.

@@ -10,7 +10,7 @@
 
 #include "app/app_run_events.h"
 #include "app/graph_window_host.h"
-#include "app/model_runner.h"
+#include "engine/model_runner.h"
 #include "engine/protocol_elements.h"
 #include "ui/platform/backend.h"
 

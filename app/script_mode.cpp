@@ -1,6 +1,5 @@
 #include "app/script_mode.h"
 
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "app/environment.h"
 #include "app/interactive.h"
 #include "app/main_app.h"
+#include "app/mode_command_line.h"
 #include "ui/platform/headless_backend.h"
 
 namespace velmo {
@@ -22,22 +22,23 @@ constexpr const char* kUsage =
 int runScriptMode(int argc, char** argv) {
   std::string scriptFile;
   std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--headless") continue;
-    if (argument == "--script") {
-      if (i + 1 >= argc) {
+  static constexpr LongOption kOptions[] = {{"--script", true}};
+  for (const CommandLineItem& item :
+       parseModeCommandLine(commandArguments(argc, argv), "--headless", kOptions)) {
+    switch (item.kind) {
+      case CommandLineItem::Kind::Argument:
+        arguments.emplace_back(item.text);
+        break;
+      case CommandLineItem::Kind::UnknownOption:
+        std::cerr << "velmo: unknown option " << item.text << "\n" << kUsage;
+        return 2;
+      case CommandLineItem::Kind::MissingValue:
         std::cerr << "velmo: --script needs a file\n" << kUsage;
         return 2;
-      }
-      scriptFile = argv[++i];
-      continue;
+      case CommandLineItem::Kind::Option:
+        scriptFile = item.value;
+        break;
     }
-    if (argument.rfind("--", 0) == 0) {
-      std::cerr << "velmo: unknown option " << argument << "\n" << kUsage;
-      return 2;
-    }
-    arguments.push_back(argument);
   }
   if (scriptFile.empty()) {
     std::cerr << "velmo: give a script with --script FILE\n" << kUsage;

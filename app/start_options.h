@@ -18,6 +18,11 @@ namespace velmo {
 
 inline constexpr char kPathSeparator = '/';
 
+// The rule above as the program's --help states it.
+inline constexpr const char* kOptionRuleHelp =
+    "Options start with '-' or '/'; one that starts with '/' and holds another '/'\n"
+    "is a file name, so give directories as -T/path and -F/path.\n";
+
 struct StartOptions {
   std::string tempDir;   // empty, or ending in the separator
   std::string workDir;   // empty, or ending in the separator

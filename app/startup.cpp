@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/config_file.h"
+#include "app/data_files.h"
 
 namespace velmo {
 
@@ -30,7 +31,7 @@ StartPlan planStart(const std::vector<std::string>& arguments, const std::string
   state.workDir = options.workDir;
   state.w2k = options.w2k;
   if (!state.workDir.empty()) enterWorkDir(state.workDir, console, keyboard);
-  state.helpFileName = homeDir + "vhelp.hlp";
+  state.helpFileName = findDataFile(homeDir, "vhelp.hlp");
   state.language = Language::Russian;
 
   plan.configInvalid = applyConfigAtStart(state, readConfigFile(state.workDir, state.homeDir));

@@ -4,7 +4,7 @@
 
 #include "app/commands.h"
 #include "app/main_app.h"
-#include "calc/calculator_dialog.h"
+#include "calc/dialog/calculator_dialog.h"
 #include "freq/dialog/frequency_analysis.h"
 #include "freq/freq_settings.h"
 

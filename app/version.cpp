@@ -3,6 +3,6 @@
 namespace velmo {
 
 const char* programName() { return "VELMO"; }
-const char* programVersion() { return "0.1.0"; }
+const char* programVersion() { return VELMO_VERSION; }
 
 }  // namespace velmo

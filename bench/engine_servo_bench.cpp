@@ -197,7 +197,7 @@ std::vector<float> handWrittenServo() {
 std::vector<float> engineServo() {
   test::HeadlessModel m;
   if (!m.compile(kServoModel)) return {};
-  RunModel(m.context, {});
+  RunModel(m.context, m.withGraphs());
   std::vector<float> recorded;
   test::RecordingGraph& graph = m.graph();
   std::vector<std::vector<float>> curves;

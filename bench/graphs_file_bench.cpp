@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graphs/compressed_file_stream.h"
+#include "io/compressed_file_stream.h"
 #include "graphs/graph_file.h"
 #include "model/core/memory_budget.h"
 

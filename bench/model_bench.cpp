@@ -34,11 +34,7 @@ void BM_CompileAndResolve5000(benchmark::State& state) {
   const std::string text = generatedModel(5000, false);
   for (auto _ : state) {
     ModelContext context;
-    CreateModelRoot(context, "BENCH.MOD");
-    CompileModelText(context, text);
-    ResolveInputs(context, context.root->elements);
-    for (int k = 1; k <= context.OutputCount; ++k) ResolveOutputs(context, *context.OutputDescriptors[k]);
-    if (context.modelStatus() != kModelCompiled) state.SkipWithError("compile failed");
+    if (!CompileAndResolveText(context, "BENCH.MOD", text)) state.SkipWithError("compile failed");
     benchmark::DoNotOptimize(context.root->elements);
   }
 }

@@ -18,11 +18,10 @@ void BM_TwoLinkArmStep(benchmark::State& state) {
   const auto model = std::filesystem::path(__FILE__).parent_path().parent_path() / "examples" /
                      "arm" / "ARM.MOD";
   ModelContext context;
-  CreateModelRoot(context, model.string());
-  CompileModel(context);
+  const bool compiled = CompileAndResolve(context, model.string());
   ElementRecord* robot = context.root->elements;
   while (robot != nullptr && robot->name != StoredName("$Robot")) robot = robot->next;
-  if (context.modelStatus() != kModelCompiled || robot == nullptr) {
+  if (!compiled || robot == nullptr) {
     state.SkipWithError("the arm example does not compile");
     return;
   }

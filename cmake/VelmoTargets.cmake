@@ -1,6 +1,13 @@
 # Warnings for every target of ours, set in one place.
 function(velmo_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # g++ 12 warns at -O2 and -O3 that "text" + std::string&& may copy
+  # overlapping bytes (GCC bug 105651, a false positive inside libstdc++'s
+  # own string code, fixed in later releases); the warning is off there so
+  # that optimised builds stay clean.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VELMO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -31,10 +38,14 @@ function(velmo_add_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# velmo_add_fuzz(name SOURCE file DEPS ... [CORPUS dir])
-# A libFuzzer target; a short run of it is part of the test suite.
+# velmo_add_fuzz(name SOURCE file... DEPS ... [CORPUS dir] [RUNS n])
+# A libFuzzer target; a short run of it (20000 inputs unless RUNS says) is
+# part of the test suite.
 function(velmo_add_fuzz name)
-  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCE;DEPS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 20000)
+  endif()
   add_executable(${name} ${ARG_SOURCE})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -47,5 +58,5 @@ function(velmo_add_fuzz name)
     set(seeds ${ARG_CORPUS})
   endif()
   add_test(NAME fuzz.${name}
-           COMMAND ${name} -runs=20000 -max_len=4096 -timeout=10 ${corpus} ${seeds})
+           COMMAND ${name} -runs=${ARG_RUNS} -max_len=4096 -timeout=10 ${corpus} ${seeds})
 endfunction()

@@ -28,7 +28,7 @@ std::string kindName(int code) {
 ModelRun::ModelRun(ModelContext& model, const RunServices& services)
     : model_(model),
       services_(services),
-      recorder_(std::make_unique<OutputRecorder>(model, services.research)),
+      recorder_(std::make_unique<OutputRecorder>(model, services.research, services.outputs)),
       formulas_(std::make_unique<FormulaElements>(model, services.calculator)) {
   if (!services_.random) services_.random = &ownRandom_;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/element_step.h"
 #include "engine/formula_calculator.h"
+#include "engine/output_sink.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"
 #include "engine/research_hooks.h"
@@ -21,14 +22,16 @@ class OutputRecorder;
 // What a run borrows from the application. Everything may be left out:
 // without events the run cannot be stopped, without a calculator a failing
 // formula only reports its message, without protocols GET, SET and ROBOT
-// end the run with a message, and without a generator of its own the run
-// draws from one seeded afresh.
+// end the run with a message, without a generator of its own the run
+// draws from one seeded afresh, and without output sinks nothing is
+// recorded (as in a node of a parameter study).
 struct RunServices {
   RandomSource* random = nullptr;
   RunEvents* events = nullptr;
   FormulaCalculator* calculator = nullptr;
   const ResearchHooks* research = nullptr;
   ProtocolElements* protocols = nullptr;
+  OutputSinks* outputs = nullptr;
 };
 
 class ModelRun {

@@ -1,8 +1,5 @@
 #include "engine/output_recorder.h"
 
-#include <vector>
-
-#include "engine/recorded_graph.h"
 #include "model/compiler.h"
 #include "model/core/format_real.h"
 #include "model/core/memory_budget.h"
@@ -18,13 +15,15 @@ constexpr std::int64_t kGraphMemoryReserve = 10000;
 
 }  // namespace
 
-OutputRecorder::OutputRecorder(ModelContext& model, const ResearchHooks* research)
-    : model_(model), research_(research) {
-  recordBuffer_.fill(kNoStoreRecord);
+OutputRecorder::OutputRecorder(ModelContext& model, const ResearchHooks* research,
+                               OutputSinks* sinks)
+    : model_(model), research_(research), sinks_(sinks) {
+  memberSample_.fill(kNoSample);
 }
 
-RecordedGraph* OutputRecorder::graph(int g) const {
-  return dynamic_cast<RecordedGraph*>(model_.GraphWindows[std::size_t(g)]);
+OutputSink* OutputRecorder::sink(int g) const {
+  GraphTarget* window = model_.GraphWindows[std::size_t(g)];
+  return window && sinks_ ? sinks_->sinkOf(*window) : nullptr;
 }
 
 bool OutputRecorder::memberFits(const OutputDescriptor& out) const {
@@ -34,16 +33,17 @@ bool OutputRecorder::memberFits(const OutputDescriptor& out) const {
 
 void OutputRecorder::StartFamilyMember(int g) {
   OutputDescriptor& out = *model_.OutputDescriptors[std::size_t(g)];
-  RecordedGraph* window = graph(g);
-  recordBuffer_[std::size_t(g)] = window ? firstStoreRecord(window->graphStore()) : kNoStoreRecord;
-  if (window) window->rewindDrawing();
+  OutputSink* recorded = sink(g);
+  memberSample_[std::size_t(g)] = recorded ? recorded->firstSample() : kNoSample;
+  if (recorded) recorded->rewindDrawing();
   if (!memberFits(out)) return;
   if (out.firstIndex > 0) {
     for (int i = 0; i < out.nSignals; ++i) {
       out.signals[std::size_t(out.firstIndex + i)] = out.signals[std::size_t(i)];
     }
   }
-  if (!window) return;
+  if (!recorded) return;
+  GraphTarget* window = model_.GraphWindows[std::size_t(g)];
   for (int j = out.firstIndex; j < out.firstIndex + out.nSignals; ++j) {
     if (window->curveLegend(j + 1).empty()) window->setCurveLegend(j + 1, legend(*window, out, j));
   }
@@ -120,33 +120,30 @@ bool OutputRecorder::recordGraph(int g, long double v) {
                    (d < 0 && n >= v && start - d / 2 >= v && v >= stop + d / 2);
   if (!due) return true;
 
-  RecordedGraph* window = graph(g);
-  if (window && memberFits(out) &&
-      out.firstIndex + out.nSignals <= storeCurveCount(window->graphStore())) {
-    GraphStore& store = window->graphStore();
-    std::vector<float> values(std::size_t(out.nSignals));
-    for (int i = 0; i < out.nSignals; ++i) {
-      const Real48* source = out.values[std::size_t(out.firstIndex + i)];
-      values[std::size_t(i)] = source ? float(source->value()) : missingStoreValue();
-    }
-    StoreRecord& buffer = recordBuffer_[gi];
-    if (out.firstIndex == 0 || buffer == kNoStoreRecord) {
+  OutputSink* recorded = sink(g);
+  if (recorded && memberFits(out) && out.firstIndex + out.nSignals <= recorded->curveCount()) {
+    const std::span<Real48* const> values(out.values.data() + out.firstIndex,
+                                          std::size_t(out.nSignals));
+    SampleIndex& sample = memberSample_[gi];
+    if (out.firstIndex == 0 || sample == kNoSample) {
       MemoryBudget* budget = model_.budget;
       if ((budget && budget->freeBytes() <= kGraphMemoryReserve) ||
-          !appendMemberValues(store, double(v), out.firstIndex, values)) {
+          !recorded->appendSample(double(v), out.firstIndex, values)) {
         fail(ru("Мало памяти для графика"));
         return false;
       }
     } else {
-      updateMemberValues(store, buffer, double(v), out.firstIndex, values);
-      buffer = nextStoreRecord(store, buffer);
+      recorded->updateSample(sample, double(v), out.firstIndex, values);
+      sample = recorded->nextSample(sample);
     }
   }
   model_.NextOut[gi] = n + d;
-  if (window) {
+  if (recorded) {
     std::optional<AbscissaRange> range;
-    if (window->orderMode() == OrderMode::Time) range = AbscissaRange{double(start), double(stop)};
-    window->drawNewPoints(range);
+    if (model_.GraphWindows[gi]->orderMode() == OrderMode::Time) {
+      range = AbscissaRange{double(start), double(stop)};
+    }
+    recorded->drawNewPoints(range);
   }
   return true;
 }

@@ -7,17 +7,17 @@
 
 #include <array>
 
-#include "engine/graph_store_port.h"
+#include "engine/output_sink.h"
 #include "engine/research_hooks.h"
 #include "model/model_context.h"
 
 namespace velmo {
 
-class RecordedGraph;
-
 class OutputRecorder {
  public:
-  OutputRecorder(ModelContext& model, const ResearchHooks* research);
+  // `sinks` (may be null: nothing is recorded) give the sink of every graph
+  // window of the model.
+  OutputRecorder(ModelContext& model, const ResearchHooks* research, OutputSinks* sinks);
 
   // A loop at graph g's level starts: the member writes from the first
   // record again, takes its copy of the signal entries and its legends.
@@ -38,7 +38,7 @@ class OutputRecorder {
   void EndFamilyMembers(long double level);  // compared as reals
 
  private:
-  RecordedGraph* graph(int g) const;
+  OutputSink* sink(int g) const;
   template <class Matches>
   void eachGraph(Matches matches, void (OutputRecorder::*act)(int));
   // The member's curves lie within the graph's curves.
@@ -49,7 +49,9 @@ class OutputRecorder {
 
   ModelContext& model_;
   const ResearchHooks* research_;
-  std::array<StoreRecord, kMaxOutputs + 1> recordBuffer_{};
+  OutputSinks* sinks_;
+  // The sample the current family member of each graph writes next.
+  std::array<SampleIndex, kMaxOutputs + 1> memberSample_{};
 };
 
 }  // namespace velmo

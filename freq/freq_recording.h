@@ -3,7 +3,7 @@
 // a model's outputs, two values per record, so the graph window, graph files
 // and text tables treat them like any other graph.
 
-#include "engine/graph_store.h"
+#include "graphs/graph_store.h"
 #include "freq/frequency_sweep.h"
 
 namespace velmo {

@@ -4,14 +4,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 #include "app/config_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::optional<velmo::ConfigRecord> record = velmo::decodeConfig(std::span(data, size));
   if (record) {
-    auto bytes = velmo::encodeConfig(*record);
-    if (velmo::decodeConfig(bytes) != record) std::abort();
+    const std::string bytes = velmo::encodeConfigFile(*record);
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (velmo::decodeConfig(std::span(raw, bytes.size())) != record) std::abort();
+    // The device it names is read as printing reads it.
+    velmo::ParsePrinterDevice(record->printerDevice, "");
   }
   return 0;
 }

@@ -1,2 +1,1 @@
-velmo_add_fuzz(fuzz_freq_command_line SOURCE freq_command_line_fuzz.cpp DEPS velmo_freq)
 velmo_add_fuzz(fuzz_freq_sweep SOURCE freq_sweep_fuzz.cpp DEPS velmo_freq)

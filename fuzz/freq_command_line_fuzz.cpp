@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "freq/freq_command_line.h"
+#include "app/freq_command_line.h"
 #include "freq/frequency_sweep.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,4 +1,3 @@
 velmo_add_fuzz(fuzz_load_graph SOURCE load_graph_fuzz.cpp DEPS velmo_graphs
   CORPUS ${PROJECT_SOURCE_DIR}/tests/fixtures/graphs/seeds)
-velmo_add_fuzz(fuzz_stream_decoder SOURCE stream_decoder_fuzz.cpp DEPS velmo_graphs)
 velmo_add_fuzz(fuzz_graph_draw SOURCE graph_draw_fuzz.cpp DEPS velmo_graphs)

@@ -58,13 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Host host;
   {
     velmo::ModelContext context(&budget, &host);
-    velmo::CreateModelRoot(context, "FUZZ.MOD");
-    velmo::CompileModelText(context, text);
-    if (context.modelStatus() == velmo::kModelCompiled &&
-        velmo::ResolveInputs(context, context.root->elements)) {
-      for (int k = 1; k <= context.OutputCount; ++k) {
-        velmo::ResolveOutputs(context, *context.OutputDescriptors[static_cast<std::size_t>(k)]);
-      }
+    if (velmo::CompileAndResolveText(context, "FUZZ.MOD", text)) {
       // The next pass of the outermost loop, as the engine asks for it.
       context.RunActive = true;
       if (velmo::ElementRecord* outer = context.root->LoopElements[1]) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "graphs/compressed_file_stream.h"
+#include "io/compressed_file_stream.h"
 
 namespace {
 

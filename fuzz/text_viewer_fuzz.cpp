@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "calc/text_viewer_lines.h"
+#include "ui/toolkit/text_viewer_lines.h"
 #include "model/core/memory_budget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -18,6 +18,7 @@ inline constexpr int cmGraphProperties = 206;
 inline constexpr int cmGraphWriteText = 210;
 inline constexpr int cmGraphLegend = 211;
 inline constexpr int cmGraphAxesScale = 212;
+inline constexpr int cmGraphWriteCsv = 213;
 inline constexpr int cmMarks = 10005;
 
 // Help contexts: the property menu's items, and the graph view itself (the

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "graphs/compressed_file_stream.h"
+#include "io/compressed_file_stream.h"
 #include "model/core/cp866.h"
 
 namespace velmo {

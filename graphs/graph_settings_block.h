@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/graph_store.h"
+#include "graphs/graph_store.h"
 
 namespace velmo {
 

@@ -10,8 +10,9 @@
 #include <span>
 #include <string>
 
-#include "engine/graph_store.h"
-#include "engine/recorded_graph.h"
+#include "graphs/graph_store.h"
+#include "graphs/store_sink.h"
+#include "model/graph_target.h"
 
 namespace velmo {
 
@@ -61,7 +62,7 @@ class GraphPainter {
 // The headroom of incremental drawing while a model runs.
 inline constexpr float kIncrementalHeadroom = 0.24f;
 
-class TGraphView : public RecordedGraph {
+class TGraphView : public GraphTarget, public StoreSink {
  public:
   // Init: an empty view of curveCount curves (1..256) in the given order.
   TGraphView(MemoryBudget& budget, int curveCount, std::uint8_t orderMode);
@@ -81,11 +82,10 @@ class TGraphView : public RecordedGraph {
   std::string curveLegend(int curve) const override;
   void setCurveScale(int curve, float scale) override;
 
-  // What the engine's recorder needs.
-  GraphStore& graphStore() override { return store; }
+  // The sink the engine records into: the samples go into the store, the
+  // drawing to the painter.
   void drawNewPoints(const std::optional<AbscissaRange>& range) override;
   void rewindDrawing() override { RewindDrawing(); }
-  std::uint8_t axesFlags() const override { return Settings().AxesFlags; }
 
   // The painter is not owned; null draws nothing.
   void SetPainter(GraphPainter* painter) { painter_ = painter; }
@@ -141,8 +141,19 @@ class TGraphView : public RecordedGraph {
   std::array<MarkRecord, kMaxGraphCurves> Marks{};
   std::uint8_t MarksShown = 0;
 
+ protected:
+  GraphStore& sinkStore() override { return store; }
+  const GraphStore& sinkStore() const override { return store; }
+
  private:
   GraphPainter* painter_ = nullptr;
+};
+
+// The output sinks of a host whose graph windows are all graph views: each
+// window records into itself.
+class GraphViewSinks final : public OutputSinks {
+ public:
+  OutputSink* sinkOf(GraphTarget& window) override { return &static_cast<TGraphView&>(window); }
 };
 
 }  // namespace velmo

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "model/core/cp866.h"
 #include "model/core/format_real.h"
@@ -80,7 +81,7 @@ void StatementCompiler::run(std::string text, long startPos) {
   // replace the listing of the whole text with a fragment of it.
   if (root_.listing && !c_.RunActive) {
     const auto path = GeneratedFileName(root_.fileName, "PRN", c_.TempDir);
-    if (root_.listingFile.open(path)) {
+    if (root_.listingFile.open(path, c_.ListingEncoding)) {
       root_.listingFile.write(ru(msg::kListingHeader));
       root_.listingFile.write(kLineBreak);
       root_.listingFile.write(kLineBreak);
@@ -499,6 +500,27 @@ ElementRecord* StatementCompiler::buildRecord(int nState, int nParam) {
 }
 
 // ---- references -------------------------------------------------------
+
+bool ResolveModel(ModelContext& context) {
+  if (!context.root || !ResolveInputs(context, context.root->elements)) return false;
+  for (int g = 1; g <= context.OutputCount; ++g) {
+    if (!ResolveOutputs(context, *context.OutputDescriptors[static_cast<std::size_t>(g)])) return false;
+    context.NextOut[static_cast<std::size_t>(g)] = context.StartOut[static_cast<std::size_t>(g)];
+  }
+  return true;
+}
+
+bool CompileAndResolve(ModelContext& context, const std::string& fileName) {
+  CreateModelRoot(context, fileName);
+  CompileModel(context);
+  return context.modelStatus() == kModelCompiled && ResolveModel(context);
+}
+
+bool CompileAndResolveText(ModelContext& context, const std::string& fileName, std::string text) {
+  CreateModelRoot(context, fileName);
+  CompileModelText(context, std::move(text));
+  return context.modelStatus() == kModelCompiled && ResolveModel(context);
+}
 
 bool NameExists(ModelContext& context, std::string_view name) {
   return FindSignal(context, name, 0, kNoLevelLimit, false) != nullptr;

@@ -33,6 +33,18 @@ bool ResolveInputs(ModelContext& context, ElementRecord* first);
 // Fills values[] of the current family member of one output descriptor.
 bool ResolveOutputs(ModelContext& context, OutputDescriptor& output);
 
+// Resolves the whole model as before a run: the inputs of the chain from
+// its first element, then every output descriptor (its NextOut set to
+// StartOut). False at the first name not found (LastMessage, ModelStatus 1).
+bool ResolveModel(ModelContext& context);
+
+// A fresh root for `fileName`, the model compiled (from the file, or from
+// `text` when it is given; the name then still names the listing and the
+// graph files) and resolved. ResearchPass and RunActive stay as the caller
+// set them. False, with the compiler's message, when either step failed.
+bool CompileAndResolve(ModelContext& context, const std::string& fileName);
+bool CompileAndResolveText(ModelContext& context, const std::string& fileName, std::string text);
+
 // True when an element of that name is already in the chain.
 bool NameExists(ModelContext& context, std::string_view name);
 

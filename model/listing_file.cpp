@@ -1,25 +1,31 @@
 #include "model/listing_file.h"
 
+#include "model/core/cp866.h"
+
 namespace velmo {
 
 // An unfinished listing is dropped by its writer, leaving any earlier one.
 ListingFile::~ListingFile() = default;
 
-bool ListingFile::open(const std::filesystem::path& path) {
+bool ListingFile::open(const std::filesystem::path& path, TextEncoding encoding) {
   if (out_) close();
   path_ = path;
+  encoding_ = encoding;
   out_ = std::make_unique<SafeFileWriter>(path);
   if (!out_->open()) out_.reset();
   return out_ != nullptr;
 }
 
 void ListingFile::write(std::string_view text) {
-  if (out_) out_->write(text);
+  if (!out_) return;
+  if (encoding_ == TextEncoding::Utf8) {
+    out_->write(cp866ToUtf8(text));
+  } else {
+    out_->write(text);
+  }
 }
 
-void ListingFile::put(char c) {
-  if (out_) out_->write(std::string_view(&c, 1));
-}
+void ListingFile::put(char c) { write(std::string_view(&c, 1)); }
 
 bool ListingFile::close() {
   if (!out_) return false;

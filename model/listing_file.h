@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "model/core/safe_file_write.h"
+#include "model/core/text_encoding.h"
 
 namespace velmo {
 
@@ -20,8 +21,9 @@ class ListingFile {
   ListingFile(const ListingFile&) = delete;
   ListingFile& operator=(const ListingFile&) = delete;
 
-  // False when the temporary cannot be created.
-  bool open(const std::filesystem::path& path);
+  // False when the temporary cannot be created. The text handed to write()
+  // is code page 866; a UTF-8 listing is converted on the way out.
+  bool open(const std::filesystem::path& path, TextEncoding encoding = TextEncoding::Cp866);
   bool isOpen() const { return out_ != nullptr; }
   void write(std::string_view text);
   void put(char c);
@@ -32,6 +34,7 @@ class ListingFile {
  private:
   std::filesystem::path path_;
   std::unique_ptr<SafeFileWriter> out_;  // null while no listing is written
+  TextEncoding encoding_ = TextEncoding::Cp866;
 };
 
 // The generated-file name of a model file: its last three characters

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "model/core/real48.h"
+#include "model/core/text_encoding.h"
 #include "model/element_record.h"
 #include "model/graph_target.h"
 #include "model/model_host.h"
@@ -38,6 +39,7 @@ struct ModelContext {
   MemoryBudget* budget;
   ModelHost* host;
   std::string TempDir;  // directory for generated files; empty: next to the model
+  TextEncoding ListingEncoding = TextEncoding::Cp866;
 
   std::unique_ptr<ModelRoot> root;
   // The first element of each name (key: NameKey), kept by AppendElement and
@@ -102,6 +104,19 @@ void CreateModelRoot(ModelContext& context, const std::string& fileName);
 // Releases the elements, protocols and output descriptors, forgets the graph
 // windows (their host keeps them) and the root.
 void ReleaseModelRoot(ModelContext& context);
+
+// Releases the root of a context when it goes out of scope, whichever way
+// the scope is left.
+class ModelRootGuard {
+ public:
+  explicit ModelRootGuard(ModelContext& context) : context_(context) {}
+  ~ModelRootGuard() { ReleaseModelRoot(context_); }
+  ModelRootGuard(const ModelRootGuard&) = delete;
+  ModelRootGuard& operator=(const ModelRootGuard&) = delete;
+
+ private:
+  ModelContext& context_;
+};
 
 // A zero-filled element appended after `last` (or as the first element when
 // `last` is null), charged to the budget. Null when the budget has no room;

@@ -25,6 +25,8 @@ inline constexpr const char* kMissingCharacter = "недопустимый си�
 inline constexpr const char* kBadName = "неправильное имя переменной";
 inline constexpr const char* kBadNumber = "ошибка в записи числа";
 inline constexpr const char* kNumberTooLarge = "слишком большое число";
+inline constexpr const char* kNoCp866Form1 = "символа ~";
+inline constexpr const char* kNoCp866Form2 = "~ нет в кодовой странице 866";
 
 // Evaluator
 inline constexpr const char* kBadSignalNumber = "Недопустимый порядковый номер переменной состояния ~";

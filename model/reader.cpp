@@ -2,6 +2,7 @@
 
 #include "model/core/cp866.h"
 #include "model/core/real48.h"
+#include "model/core/text_encoding.h"
 #include "model/model_messages.h"
 
 namespace velmo {
@@ -16,7 +17,12 @@ constexpr unsigned char kEndOfFileMark = 26;  // Ctrl-Z ends a text file
 void Reader::startFile(std::string text) {
   r_ = ReaderState{};
   r_.fromFile = true;
-  r_.fileText = std::move(text);
+  DecodedText decoded = decodeText(text);
+  r_.fileText = std::move(decoded.text);
+  if (decoded.firstUnmapped) {
+    r_.unmappedAt = decoded.firstUnmapped->offset;
+    r_.unmapped = decoded.firstUnmapped->character;
+  }
   c_.ErrorLine = 0;
   c_.ErrorColumn = 0;
 }
@@ -72,11 +78,13 @@ void Reader::readCharacter() {
       r_.current = ' ';
       return;
     }
+    const bool unmapped = r_.filePos == r_.unmappedAt;
     r_.current = static_cast<unsigned char>(r_.fileText[r_.filePos++]);
     ++c_.ErrorColumn;
     ++r_.charCount;
     r_.echoPending = true;
     ++r_.linePos;
+    if (unmapped) reportError(ru(msg::kNoCp866Form1) + codePointName(r_.unmapped) + ru(msg::kNoCp866Form2));
     return;
   }
   if (r_.linePos > static_cast<std::int32_t>(r_.buffer.size())) {
@@ -94,7 +102,7 @@ void Reader::readCharacter() {
 // Counted, not recursive, so no depth of nesting can exhaust the stack.
 bool Reader::skipComment() {
   long depth = 1;
-  while (depth > 0) {
+  while (depth > 0 && !failed()) {
     readCharacter();
     if (atEnd()) {
       endOfText(msg::kEndInComment);
@@ -103,7 +111,7 @@ bool Reader::skipComment() {
     if (r_.current == '{') ++depth;
     if (r_.current == '}') --depth;
   }
-  return true;
+  return !failed();
 }
 
 void Reader::nextChar() {

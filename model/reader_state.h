@@ -15,7 +15,11 @@ struct ReaderState {
   // delivered as current before the end is reported.)
   bool exhausted = false;
   bool echoPending = false;     // current is not in the listing yet
-  std::string fileText;         // whole text of the file being read
+  std::string fileText;         // whole text of the file being read, code page 866
+  // A character of a UTF-8 file that code page 866 lacks: its place in
+  // fileText (where it stands as '?'), reported when the reader gets there.
+  std::size_t unmappedAt = std::string::npos;
+  char32_t unmapped = 0;
   std::size_t filePos = 0;      // next byte of fileText
   std::string buffer;           // the text read in string mode
   std::int32_t linePos = 0;     // characters read in the current line (string mode: next index, from 1)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal build (g++, warnings as errors)
-# and a sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer,
-# with the fuzz targets and their short runs).
+# Builds and runs every test twice: a normal build (g++, warnings as errors),
+# whose Debian package is then tried out, and a sanitizer build (clang,
+# AddressSanitizer + UndefinedBehaviorSanitizer, with the fuzz targets and
+# their short runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,6 +14,9 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DVELMO_WERROR=ON
 cmake --build build/release -j "$jobs"
 (cd build/release && ctest -j "$jobs" --output-on-failure --timeout 600)
+
+echo "== package"
+bash scripts/check-package.sh build/release
 
 echo "== sanitizer build"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -27,6 +27,7 @@ TMenu GraphPropertyMenu(Language language) {
       Item(language, "Marks", "Надписи", cmMarks, key::fKey(4), "F4"),
       menuSeparator(),
       Item(language, "Write to ~f~ile", "Вывод в ~ф~айл", cmGraphWriteText),
+      Item(language, "Write to ~C~SV file", "Вывод в CSV-фа~й~л", cmGraphWriteCsv),
   };
   return menu;
 }

@@ -112,12 +112,14 @@ void TGraphPane::saveAsCommand() {
   saveCommand();
 }
 
-void TGraphPane::writeTextCommand() {
+void TGraphPane::writeTableCommand(TableFormat format) {
   TProgram* p = program();
   if (!p) return;
-  const std::optional<std::string> answer = fileDialog(*p, TableFileDialogTitle().pick(p->language()), "*.txt");
+  const bool csv = format == TableFormat::Csv;
+  const TextPair title = csv ? CsvFileDialogTitle() : TableFileDialogTitle();
+  const std::optional<std::string> answer = fileDialog(*p, title.pick(p->language()), csv ? "*.csv" : "*.txt");
   if (!answer || answer->empty() || !MayReplace(*p, *answer)) return;
-  if (!WriteGraphTable(*graph_, *answer)) {
+  if (!WriteGraphTable(*graph_, *answer, format)) {
     messageBox(*p, TableWriteFailedText(*answer).pick(p->language()), mfError | mfOKButton);
   }
 }
@@ -199,7 +201,10 @@ void TGraphPane::command(int command) {
       saveAsCommand();
       return;
     case cmGraphWriteText:
-      writeTextCommand();
+      writeTableCommand(TableFormat::Text);
+      return;
+    case cmGraphWriteCsv:
+      writeTableCommand(TableFormat::Csv);
       return;
     case cmMarks:
       marksCommand();
@@ -231,7 +236,7 @@ void TGraphPane::handleEvent(TEvent& event) {
     case evCommand: {
       const int c = event.message.command;
       if (!GraphRadioSetting(c) && c != cmGraphProperties && c != cmSave && c != cmSaveAs &&
-          c != cmGraphWriteText && c != cmMarks) {
+          c != cmGraphWriteText && c != cmGraphWriteCsv && c != cmMarks) {
         return;
       }
       clearEvent(event);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "graphs/graph_table.h"
 #include "graphs/graph_view.h"
 #include "ui/toolkit/view.h"
 
@@ -29,7 +30,7 @@ class TGraphPane : public TView, public GraphPainter {
   void propertiesCommand();
   void saveCommand();
   void saveAsCommand();
-  void writeTextCommand();
+  void writeTableCommand(TableFormat format);
   void marksCommand();
   void removeMarkLabels();
   void popupMenu();

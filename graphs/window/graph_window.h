@@ -19,6 +19,8 @@ class TGraphWindow : public TWindow {
   TGraphPane& pane() { return *pane_; }
   TGraphView& graph() { return pane_->graph(); }
   void changeBounds(const TRect& bounds) override;
+  // The graph view; mark labels on it print as the screen shows them.
+  TView* viewToPrint() override { return pane_; }
 
  private:
   TGraphPane* pane_;

@@ -66,9 +66,8 @@ void appendUtf8(std::string& out, char32_t u) {
   }
 }
 
-// Decodes one UTF-8 sequence at text[pos]; advances pos past it. A malformed
-// sequence (bad lead byte, missing continuation, overlong form, surrogate or
-// value beyond U+10FFFF) yields -1 and consumes only its lead byte.
+}  // namespace
+
 std::int32_t decodeUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos++]);
   if (lead < 0x80) return lead;
@@ -95,8 +94,6 @@ std::int32_t decodeUtf8(std::string_view text, std::size_t& pos) {
   pos = p;
   return static_cast<std::int32_t>(value);
 }
-
-}  // namespace
 
 unsigned char foldUpper(unsigned char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);

@@ -3,6 +3,7 @@
 // comparison and convert at the edges (terminal, SDL text input, the UTF-8
 // literals of our own source).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,12 @@ char32_t cp866ToUnicode(unsigned char c);
 // 0x00-0x7F maps to itself; the glyph pictures map to their codes 0x01-0x1F
 // and 0x7F.
 int unicodeToCp866(char32_t u);
+
+// Decodes one UTF-8 sequence at text[pos] (pos < text.size()) and advances
+// pos past it. A malformed sequence (bad lead byte, missing continuation,
+// overlong form, surrogate or value beyond U+10FFFF) yields -1 and consumes
+// only its lead byte.
+std::int32_t decodeUtf8(std::string_view text, std::size_t& pos);
 
 // Text conversion. 0x00-0x7F are plain ASCII both ways (CR, LF and tab stay
 // themselves); characters without a code, and malformed UTF-8, become '?'.

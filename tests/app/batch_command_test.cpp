@@ -10,6 +10,7 @@
 
 #include "graphs/graph_draw.h"
 #include "graphs/graph_file.h"
+#include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
 #include "ui/platform/png_image.h"
 #include "tests/app/command_outcome.h"
@@ -163,12 +164,13 @@ TEST(BatchCommandTest, ModelEndingInNextAndALineBreakRuns) {
   }
 }
 
+// A model that loads the protocol P.PRO beside it.
+constexpr const char* kModelWithProtocol = "MTree p P.PRO;\nt FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n";
+
 TEST(BatchCommandTest, ProtocolErrorsNameTheProtocolFile) {
   test::TempDir dir;
   const std::string protocol = writeModel(dir, "P.PRO", "a = 1;\nb = ;\n");
-  const std::string model = writeModel(dir, "M.MOD",
-                                       "MTree p P.PRO;\n"
-                                       "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n");
+  const std::string model = writeModel(dir, "M.MOD", kModelWithProtocol);
   const Outcome r = runBatch({model});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err.rfind(protocol + ":2:", 0), 0u) << r.err;
@@ -249,6 +251,64 @@ TEST(BatchCommandTest, TablesOfEveryGraphStayApart) {
   // Header lines, then one row per point: time and value in 16-character fields.
   EXPECT_NE(first.find("             0.5               1\r\n"), std::string::npos) << first;
   EXPECT_NE(second.find("             0.5               2\r\n"), std::string::npos) << second;
+}
+
+// --csv writes every graph's CSV table beside it; --utf8 turns the listing
+// and the text tables into UTF-8 (the CSV is UTF-8 anyway).
+TEST(BatchCommandTest, CsvTablesAndUtf8Listings) {
+  test::TempDir dir;
+  const std::string model = writeModel(dir, "C.MOD",
+                                       "t FOR (0, 1, 0.5);\n"
+                                       " скор V(0, 1);\n"
+                                       " OUTPUT скор;\n"
+                                       " StepOut 0.5;\n"
+                                       "next;\n");
+  Outcome r = runBatch({"--csv", model});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string csv = (dir / "C.GR1.csv").string();
+  EXPECT_NE(r.out.find(csv + ": csv\n"), std::string::npos) << r.out;
+  EXPECT_EQ(test::readFileText(csv), "T,скор\r\n0,1\r\n0.5,1\r\n1,1\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "C.GR1.txt"));
+  EXPECT_NE(test::readFileText(dir / "C.PRN").find(utf8ToCp866("?VELMO-I-Распечатка")), std::string::npos);
+
+  r = runBatch({"--utf8", "--table", model});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(test::readFileText(dir / "C.PRN").find("?VELMO-I-Распечатка"), std::string::npos);
+  EXPECT_NE(test::readFileText(dir / "C.GR1.txt").find("скор\r\n"), std::string::npos);
+}
+
+// A model in UTF-8 runs as its code page 866 twin does; its errors are
+// placed in characters, and a character code page 866 lacks is one.
+TEST(BatchCommandTest, Utf8ModelsAndTheirErrorPositions) {
+  const std::string text = "{ модель }\nt FOR (0, 1, 0.5);\n скор V(0, 1);\n OUTPUT скор;\nnext;\n";
+  for (const std::string& bytes : {text, utf8ToCp866(text)}) {
+    test::TempDir dir;
+    const Outcome r = runBatch({writeModel(dir, "U.MOD", bytes)});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find(": 1 curves, 3 samples"), std::string::npos) << r.out;
+  }
+  const ErrorCase cases[] = {
+      {"after Cyrillic", "{ щ }y 5;\n", "1:8: неправильное имя переменной\n"},
+      {"no code page 866 form", "x = 1; { 5 € }\n", "1:12: символа U+20AC нет в кодовой странице 866\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const std::string model = writeModel(dir, "M.MOD", c.text);
+    const Outcome r = runBatch({model});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, model + ":" + c.message);
+  }
+  // The same in a protocol: a UTF-8 protocol is read, and its error stands
+  // at the character in the protocol file.
+  test::TempDir dir;
+  const std::string protocol = writeModel(dir, "P.PRO", "усил = 2;\nb = усил + €;\n");
+  const std::string model = writeModel(dir, "M.MOD", kModelWithProtocol);
+  const Outcome r = runBatch({model});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err.rfind(protocol + ":2:12:", 0), 0u) << r.err;
+  writeModel(dir, "P.PRO", "усил = 2;\nb = усил + 1;\n");
+  EXPECT_EQ(runBatch({model}).code, 0);
 }
 
 TEST(BatchCommandTest, BadUsageExitsTwo) {

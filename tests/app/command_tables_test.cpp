@@ -106,6 +106,7 @@ TEST(MenuTable, EnglishMenuBar) {
   Marks | F4 | 3e00 | 10005 | 3
   ---
   Write to ~f~ile |  | 0 | 210 | 3
+  Write to ~C~SV file |  | 0 | 213 | 3
 ~W~indow
   ~C~lose | Alt+F3 | 6a00 | 4 | 3
   ~S~ize/Move | Ctrl+F5 | 6200 | 6 | 3
@@ -161,6 +162,7 @@ TEST(MenuTable, RussianMenuBar) {
   Надписи | F4 | 3e00 | 10005 | 3
   ---
   Вывод в ~ф~айл |  | 0 | 210 | 3
+  Вывод в CSV-фа~й~л |  | 0 | 213 | 3
 ~О~кна
   ~У~брать | Alt+F3 | 6a00 | 4 | 3
   ~Д~вижение/Размер | Ctrl+F5 | 6200 | 6 | 3

@@ -179,6 +179,53 @@ TEST(ConfigFile, LoadSetupSwitchesOnlyWhatDiffers) {
   EXPECT_TRUE(again.rebuiltIn.empty());
 }
 
+TEST(ConfigFile, ThePrinterDeviceFollowsTheSeventeenBytes) {
+  ConfigRecord record = sampleRecord();
+  record.printerDevice = "|lp -o raw";
+  const std::string file = encodeConfigFile(record);
+  Bytes expected = kSampleBytes;
+  for (char c : std::string("PD\x0A|lp -o raw")) expected.push_back(static_cast<std::uint8_t>(c));
+  EXPECT_EQ(Bytes(file.begin(), file.end()), expected);
+  EXPECT_EQ(decodeConfig(expected), record);
+  // A reader of the 17 bytes sees the same settings, without the device.
+  EXPECT_EQ(decodeConfig(Bytes(expected.begin(), expected.begin() + kConfigFileSize)), sampleRecord());
+  // The default device writes the classic file.
+  EXPECT_EQ(encodeConfigFile(sampleRecord()).size(), kConfigFileSize);
+
+  struct Row {
+    const char* what;
+    Bytes tail;
+  };
+  const Row rows[] = {
+      {"other tag", {'P', 'X', 1, 'a'}},
+      {"cut short", {'P', 'D', 5, 'a', 'b'}},
+      {"too long", {'P', 'D', 80}},
+      {"control character", {'P', 'D', 2, 'a', '\n'}},
+      {"tag only", {'P', 'D'}},
+  };
+  for (const Row& row : rows) {
+    Bytes bytes = kSampleBytes;
+    bytes.insert(bytes.end(), row.tail.begin(), row.tail.end());
+    EXPECT_EQ(decodeConfig(bytes), sampleRecord()) << row.what;
+  }
+
+  test::TempDir dir;
+  ASSERT_TRUE(writeConfigFile(dir / kConfigFileName, record));
+  const ConfigReadResult read = readConfigFile(dir.path().string() + "/", "/nonexistent/");
+  ASSERT_EQ(read.status, ConfigStatus::Ok);
+  EXPECT_EQ(read.record.printerDevice, "|lp -o raw");
+
+  AppState atStart;
+  applyConfigAtStart(atStart, read);
+  EXPECT_EQ(atStart.printerDevice, "|lp -o raw");
+  // An older file means the default device for Load Setup too.
+  AppState loaded;
+  loaded.printerDevice = "/dev/usb/lp0";
+  RecordingTarget target(loaded);
+  loadSetupInto(loaded, sampleRecord(), target);
+  EXPECT_EQ(loaded.printerDevice, "");
+}
+
 TEST(ConfigFile, Messages) {
   EXPECT_EQ(cp866ToUtf8(configInvalidAtStartMessage()),
             "\x03Недопустимый формат файла конфигурации DiaPlot.cnf");

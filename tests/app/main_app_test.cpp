@@ -351,11 +351,11 @@ TEST_F(MainAppTest, CommandsOfMissingPartsSayTheyAreNotAvailable) {
   english.language = Language::English;
   AppHarness h(english);
   h.app().setCommandHandler(cmLoadModel, nullptr);
-  h.script("key Enter\nkey Enter\nkey Ctrl+P\nkey Enter\nwait idle\n");
+  // Print has its part now: Ctrl+P asks where to print, and Esc ends it.
+  h.script("key Enter\nkey Enter\nkey Ctrl+P\nkey Esc\nwait idle\n");
   h.run();
-  ASSERT_EQ(h.messages().size(), 2u);
+  ASSERT_EQ(h.messages().size(), 1u);
   EXPECT_EQ(h.messages()[0], "\x03Not available yet:\r\x03Load Model");
-  EXPECT_EQ(h.messages()[1], "\x03Not available yet:\r\x03Print");
 }
 
 TEST_F(MainAppTest, CalculatorAndFrequencyAnalysisOpenFromTheModelMenu) {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/calculator_dialog.h"
-#include "calc/formula_calculator_dialog.h"
-#include "calc/plain_text_view.h"
+#include "calc/dialog/calculator_dialog.h"
+#include "calc/dialog/formula_calculator_dialog.h"
+#include "calc/dialog/plain_text_view.h"
 #include "model/core/cp866.h"
 #include "tests/engine/headless_model.h"
 #include "tests/ui/ui_harness.h"

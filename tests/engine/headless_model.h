@@ -21,8 +21,11 @@ class HeadlessModel {
   bool compile(const std::string& utf8Text);
   // The same for a model file.
   bool compileFile(const std::string& path);
-  // Compiles and runs; the run's ModelStatus.
+  // Compiles and runs; the run's ModelStatus. The run records into the
+  // host's graphs unless `services` names other output sinks.
   int run(const std::string& utf8Text, const RunServices& services = {});
+  // `services` recording into the host's graphs when it names no sinks.
+  RunServices withGraphs(RunServices services = {});
 
   int status() const { return context.modelStatus(); }
   std::string message() const;  // LastMessage in UTF-8
@@ -31,9 +34,6 @@ class HeadlessModel {
   MemoryBudget budget;
   RecordingHost host;
   ModelContext context;
-
- private:
-  bool resolve();
 };
 
 }  // namespace velmo::test

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/graph_store.h"
+#include "graphs/graph_store.h"
 
 namespace velmo::test {
 

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/recorded_graph.h"
+#include "engine/output_sink.h"
+#include "graphs/store_sink.h"
 #include "model/core/memory_budget.h"
 #include "model/model_host.h"
 
 namespace velmo::test {
 
-class RecordingGraph : public RecordedGraph {
+class RecordingGraph : public GraphTarget, public StoreSink {
  public:
   RecordingGraph(MemoryBudget& budget, int curveCount);
   ~RecordingGraph() override;
@@ -31,10 +32,8 @@ class RecordingGraph : public RecordedGraph {
   std::string curveLegend(int curve) const override;
   void setCurveScale(int, float) override {}
 
-  GraphStore& graphStore() override { return *store_; }
   void drawNewPoints(const std::optional<AbscissaRange>& range) override;
   void rewindDrawing() override { ++rewinds; }
-  std::uint8_t axesFlags() const override { return 0; }
 
   // The recorded values of curve j (from 0), one per record; missing
   // values read as NaN.
@@ -49,16 +48,25 @@ class RecordingGraph : public RecordedGraph {
   int rewinds = 0;
   std::optional<AbscissaRange> lastRange;
 
+ protected:
+  GraphStore& sinkStore() override { return *store_; }
+  const GraphStore& sinkStore() const override { return *store_; }
+
  private:
   std::unique_ptr<GraphStore> store_;
 };
 
-class RecordingHost : public ModelHost {
+// Its graphs record into themselves: a run given the host as its output
+// sinks fills them.
+class RecordingHost : public ModelHost, public OutputSinks {
  public:
   explicit RecordingHost(MemoryBudget& budget) : budget_(budget) {}
   GraphTarget* PrepareGraphWindow(int n, int curveCount, OrderMode mode,
                                   const std::string& modelFileName) override;
   bool AskSignalLevel(const std::string&, bool&) override { return false; }
+  OutputSink* sinkOf(GraphTarget& window) override {
+    return &static_cast<RecordingGraph&>(window);
+  }
 
   // Graph n, counted from 0 as the compiler numbers them.
   RecordingGraph& graph(int n) { return *graphs.at(std::size_t(n)); }

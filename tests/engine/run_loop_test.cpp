@@ -214,7 +214,7 @@ TEST(RunLoop, NotEnoughMemoryForAGraphEndsTheRun) {
   ASSERT_TRUE(m.compile("t FOR (0, 100, 1); OUTPUT t; StepOut 1; next"));
   // Room for two records above the reserve the recorder keeps.
   m.budget.setCapacity(m.budget.used() + 10000 + 2 * 8);
-  RunModel(m.context, {});
+  RunModel(m.context, m.withGraphs());
   EXPECT_EQ(m.status(), 1);
   EXPECT_EQ(m.message(), "Мало памяти для графика");
   EXPECT_EQ(m.graph().sampleCount(), 2);
@@ -281,7 +281,7 @@ TEST(ExampleModels, RunToTheirEnd) {
     ++models;
     test::HeadlessModel m;
     ASSERT_TRUE(m.compileFile(entry.path().string())) << m.message();
-    RunModel(m.context, {});
+    RunModel(m.context, m.withGraphs());
     EXPECT_EQ(m.status(), 3) << m.message();
     for (const auto& graph : m.host.graphs) {
       if (graph) {

@@ -230,6 +230,23 @@ TEST_F(GraphWindowTest, WriteToFileAsksForTheNameAndWritesTheTable) {
   EXPECT_EQ(test::readFileText(name), expected);
 }
 
+TEST_F(GraphWindowTest, WriteToCsvFileStartsAtCsvFilesAndWritesTheCsvTable) {
+  TGraphWindow& w = open(2, kOrderTime);
+  test::TempDir dir;
+  const std::vector<std::string>& boxes = recordModalTitles();
+  command(cmGraphWriteCsv);
+  idle();
+  const std::string name = (dir / "table.csv").string();
+  for (char c : name) key(static_cast<std::uint8_t>(c));
+  key(key::kEnter);
+  run();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.front(), "Write to CSV file?");
+  std::string expected = GraphCsvHeader(w.graph());
+  for (RecordIndex k = 0; k < w.graph().store.SampleCount(); ++k) expected += GraphCsvRow(w.graph(), k);
+  EXPECT_EQ(test::readFileText(name), expected);
+}
+
 TEST_F(GraphWindowTest, AFailedTableWriteIsReportedNotShownAsSuccess) {
   open(1, kOrderTime);
   test::TempDir dir;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <random>
 
-#include "graphs/compressed_file_stream.h"
+#include "io/compressed_file_stream.h"
 #include "graphs/graph_settings_block.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"

@@ -1,4 +1,4 @@
-#include "engine/graph_store.h"
+#include "graphs/graph_store.h"
 
 #include <gtest/gtest.h>
 

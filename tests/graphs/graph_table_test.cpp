@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
 #include "tests/support/test_support.h"
 
@@ -71,6 +72,30 @@ TEST(GraphTable, TrackHasNoTimeColumnAndLegendsSkipCurvesWithout) {
   // legend and leaves the indent, so "v" stands one column left of its values.
   EXPECT_EQ(GraphTableHeader(view), "\r\n" + blanks(7) + "x\r\n\r\n" + blanks(23) + "v\r\n");
   EXPECT_EQ(GraphTableRow(view, 0), blanks(15) + "2" + blanks(12) + "1e20" + blanks(5) + "0.000012345\r\n");
+}
+
+// The CSV form of the same graph: time and legends, one row per sample,
+// an empty field for the missing value.
+TEST_F(TimeTable, CsvHasTheTimeTheLegendsAndOneRowPerSample) {
+  test::TempDir dir;
+  ASSERT_TRUE(WriteGraphTable(view, dir / "step.csv", TableFormat::Csv));
+  EXPECT_EQ(test::readFileText(dir / "step.csv"), "T,u,y\r\n0,1,-2.5\r\n0.5,0.25,\r\n");
+  EXPECT_FALSE(WriteGraphTable(view, dir / "missing" / "step.csv", TableFormat::Csv));
+}
+
+TEST(GraphTable, CsvOfATrackGraphAndTextInUtf8) {
+  MemoryBudget budget;
+  TGraphView view(budget, 2, kOrderTrack);
+  view.SetCurveLegend(0, utf8ToCp866("угол, рад"));
+  EXPECT_TRUE(view.AppendSample(7.0, std::vector<float>{2.0f, 1e20f}));
+  // No time column; a legend with a comma is quoted, one without a legend is empty.
+  EXPECT_EQ(GraphCsvHeader(view), "\"угол, рад\",\r\n");
+  EXPECT_EQ(GraphCsvRow(view, 0), "2,1e+20\r\n");
+  test::TempDir dir;
+  ASSERT_TRUE(WriteGraphTable(view, dir / "t.txt", TableFormat::TextUtf8));
+  EXPECT_EQ(test::readFileText(dir / "t.txt"),
+            cp866ToUtf8(GraphTableHeader(view)) + GraphTableRow(view, 0));
+  EXPECT_NE(test::readFileText(dir / "t.txt").find("угол, рад"), std::string::npos);
 }
 
 }  // namespace

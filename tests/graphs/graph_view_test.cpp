@@ -5,7 +5,7 @@
 #include <bit>
 #include <filesystem>
 
-#include "graphs/compressed_file_stream.h"
+#include "io/compressed_file_stream.h"
 #include "graphs/graph_lifecycle.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
@@ -80,8 +80,10 @@ TEST(GraphView, RewindAndBlockTimes) {
   EXPECT_EQ(v.BlockTime(3), 0.75f);
 }
 
-// The engine reaches the view from the compiler's GraphTarget.
-TEST(GraphView, IsARecordedGraphForTheEngine) {
+// The view is the sink the engine records into: samples go into its store,
+// a later family member writes into the samples already there, and the
+// drawing of new points goes to its painter.
+TEST(GraphView, IsTheOutputSinkOfItsWindow) {
   struct Recorder : GraphPainter {
     void DrawIncremental(TGraphView&, double lower, double upper, float headroom) override {
       calls.push_back({lower, upper, headroom});
@@ -90,16 +92,31 @@ TEST(GraphView, IsARecordedGraphForTheEngine) {
   } painter;
   MemoryBudget budget;
   TGraphView v(budget, 2, kOrderTime);
-  GraphTarget* target = &v;
-  auto* recorded = dynamic_cast<RecordedGraph*>(target);
-  ASSERT_NE(recorded, nullptr);
-  EXPECT_EQ(&recorded->graphStore(), &v.store);
-  v.Settings().AxesFlags = 6;
-  EXPECT_EQ(recorded->axesFlags(), 6);
-  recorded->drawNewPoints(AbscissaRange{0, 2});  // no painter: nothing happens
+  GraphViewSinks sinks;
+  OutputSink* sink = sinks.sinkOf(v);
+  ASSERT_EQ(sink, static_cast<OutputSink*>(&v));
+  EXPECT_EQ(sink->curveCount(), 2);
+  EXPECT_EQ(sink->firstSample(), kNoSample);
+
+  Real48 a(1.5L), b(-2.0L);
+  Real48* first[] = {&a, nullptr};
+  ASSERT_TRUE(sink->appendSample(0.0, 0, first));
+  ASSERT_TRUE(sink->appendSample(1.0, 0, first));
+  EXPECT_EQ(v.store.SampleCount(), 2);
+  EXPECT_EQ(v.store.Record(1)[0], 1.5f);
+  EXPECT_TRUE(IsMissingValue(v.store.Record(1)[1]));
+  Real48* second[] = {&b};
+  const SampleIndex s0 = sink->firstSample();
+  sink->updateSample(s0, 0.0, 1, second);
+  EXPECT_EQ(v.store.Record(s0)[1], -2.0f);
+  EXPECT_EQ(v.store.CurveMin(1), -2.0f);
+  EXPECT_EQ(sink->nextSample(s0), 1);
+  EXPECT_EQ(sink->nextSample(1), kNoSample);
+
+  sink->drawNewPoints(AbscissaRange{0, 2});  // no painter: nothing happens
   v.SetPainter(&painter);
-  recorded->drawNewPoints(AbscissaRange{1, 3});
-  recorded->drawNewPoints(std::nullopt);
+  sink->drawNewPoints(AbscissaRange{1, 3});
+  sink->drawNewPoints(std::nullopt);
   ASSERT_EQ(painter.calls.size(), 2u);
   EXPECT_EQ(painter.calls[0], (std::array<double, 3>{1, 3, 0.24f}));
   EXPECT_EQ(painter.calls[1], (std::array<double, 3>{0, 0, 0.24f}));

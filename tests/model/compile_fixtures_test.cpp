@@ -12,16 +12,6 @@
 namespace velmo {
 namespace {
 
-// Compiles and resolves a model file as a run does.
-void compileAndResolve(ModelContext& context, const std::filesystem::path& file) {
-  CreateModelRoot(context, file.string());
-  CompileModel(context);
-  if (context.modelStatus() != kModelCompiled) return;
-  if (!ResolveInputs(context, context.root->elements)) return;
-  for (int k = 1; k <= context.OutputCount; ++k) {
-    if (!ResolveOutputs(context, *context.OutputDescriptors[static_cast<std::size_t>(k)])) return;
-  }
-}
 
 TEST(CompileFixtures, ErrorsOfModelFiles) {
   struct Case {
@@ -44,7 +34,7 @@ TEST(CompileFixtures, ErrorsOfModelFiles) {
   for (const Case& c : cases) {
     test::FakeHost host;
     ModelContext context(nullptr, &host);
-    compileAndResolve(context, test::fixturePath(std::string("model/errors/") + c.file));
+    CompileAndResolve(context, test::fixturePath(std::string("model/errors/") + c.file).string());
     EXPECT_EQ(context.modelStatus(), kModelFailed) << c.file;
     EXPECT_EQ(test::utf8(context.LastMessage), c.message) << c.file;
     EXPECT_EQ(context.ErrorLine, c.line) << c.file;
@@ -57,7 +47,7 @@ TEST(CompileFixtures, TheLevelQuestionCanAllowAnInnerSignal) {
   host.accept = true;
   host.allow = true;
   ModelContext context(nullptr, &host);
-  compileAndResolve(context, test::fixturePath("model/errors/LEVEL.MOD"));
+  CompileAndResolve(context, test::fixturePath("model/errors/LEVEL.MOD").string());
   EXPECT_EQ(context.modelStatus(), kModelCompiled) << test::utf8(context.LastMessage);
   ASSERT_EQ(host.questions.size(), 1u);
   EXPECT_EQ(test::utf8(host.questions[0]), "Сигнал ~a~ на верхних уровнях");
@@ -66,7 +56,7 @@ TEST(CompileFixtures, TheLevelQuestionCanAllowAnInnerSignal) {
   test::FakeHost refusing;
   refusing.accept = true;  // accepted with the first item: must not be used
   ModelContext refused(nullptr, &refusing);
-  compileAndResolve(refused, test::fixturePath("model/errors/LEVEL.MOD"));
+  CompileAndResolve(refused, test::fixturePath("model/errors/LEVEL.MOD").string());
   EXPECT_EQ(refused.modelStatus(), kModelFailed);
   EXPECT_EQ(test::utf8(refused.LastMessage), "Нельзя использовать ~a~ на данном уровне цикла");
 }

@@ -243,8 +243,7 @@ TEST(Compiler, TwoModelsCompileOnTwoThreadsAtOnce) {
   auto work = [&](int i) {
     for (int round = 0; round < 200; ++round) {
       ModelContext context;
-      test::compileText(context, source);
-      if (!ResolveInputs(context, context.root->elements)) return;
+      if (!CompileAndResolveText(context, "TEST.MOD", test::cp(source))) return;
       dumps[i] = dump(*context.root);
     }
   };

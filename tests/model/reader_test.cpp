@@ -180,5 +180,36 @@ TEST(Reader, RestartSkipsToAPositionWithCommentsCounted) {
   EXPECT_EQ(f.context.ErrorLine, 1);
 }
 
+// A UTF-8 file reads as the same text in code page 866; a character that
+// the page lacks stops the reader where it stands, even inside a comment,
+// with the column counted in characters.
+TEST(Reader, Utf8FilesReadAsCodePage866) {
+  ReaderFixture f;
+  f.reader.startFile("{мой} скорость;");
+  EXPECT_EQ(f.reader.readName(), test::cp("скорос"));
+  EXPECT_FALSE(f.reader.failed());
+
+  struct Case {
+    const char* text;
+    int line;    // from 0
+    int column;  // from 1
+  };
+  const Case cases[] = {
+      {"x €;", 0, 3},
+      {"a;\r\n{ угол в ° и € }", 1, 14},
+      {"щ = 1;\nщ2 = щ + €;", 1, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ReaderFixture g;
+    g.reader.startFile(c.text);
+    while (!g.reader.failed() && !g.reader.atEnd()) g.reader.advance();
+    ASSERT_TRUE(g.reader.failed());
+    EXPECT_EQ(test::utf8(g.context.LastMessage), "символа ~U+20AC~ нет в кодовой странице 866");
+    EXPECT_EQ(g.context.ErrorLine, c.line);
+    EXPECT_EQ(g.context.ErrorColumn, c.column);
+  }
+}
+
 }  // namespace
 }  // namespace velmo

@@ -143,10 +143,7 @@ class ProtocolRun : public ::testing::Test {
     m.writeFile("P.PRO", protocol);
     if (!m.compile(model)) return -1;
     ModelContext& c = m.context();
-    if (!ResolveInputs(c, c.root->elements)) return -1;
-    for (int g = 1; g <= c.OutputCount; ++g) {
-      if (!ResolveOutputs(c, *c.OutputDescriptors[std::size_t(g)])) return -1;
-    }
+    if (!ResolveModel(c)) return -1;
     RunServices services;
     services.protocols = &runner;
     RunModel(c, services);

@@ -40,6 +40,20 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Makes a directory the current one for as long as the object lives.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const std::filesystem::path& dir) : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~CurrentDirectory() { std::filesystem::current_path(saved_); }
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+ private:
+  std::filesystem::path saved_;
+};
+
 // Relative difference |a - b| / max(|a|, |b|, tiny).
 double relativeDifference(double a, double b);
 

@@ -43,6 +43,50 @@ TEST(Editor, TypeSaveKeepsABackupAndTheLineEnds) {
   EXPECT_EQ(test::readFileText(dir / "SERVO.BAK"), "K = 1;\r\nFOR\r\n");
 }
 
+// A UTF-8 file is edited in code page 866 and saved in UTF-8 again (with
+// its byte-order mark when it had one); a code page 866 file stays one.
+TEST(Editor, SavingKeepsTheFileEncoding) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"UTF-8", "{ модель }\r\nK = 1;\r\n", "{ модель }\r\nK = 1;\r\nя"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF{ ы }\n", "\xEF\xBB\xBF{ ы }\nя"},
+      {"code page 866", "{ \xAC\xAE\xA4\xA5\xAB\xEC }\r\n", "{ \xAC\xAE\xA4\xA5\xAB\xEC }\r\n\xEF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const auto path = dir / "U.MOD";
+    writeFile(path, c.before);
+    UiHarness h;
+    TEditWindow* w = openEditor(h, path.string());
+    h.key(key::kCtrlEnd);
+    h.type("\xEF");  // я in code page 866
+    h.key(key::kF2);
+    h.run();
+    EXPECT_FALSE(w->editor()->modified());
+    EXPECT_EQ(test::readFileText(path), c.after);
+    EXPECT_EQ(test::readFileText(dir / "U.BAK"), c.before);
+  }
+}
+
+// Characters code page 866 lacks cannot be kept: the editor says so when
+// it opens the file.
+TEST(Editor, AUtf8FileWithCharactersItCannotShowIsOpenedWithAWarning) {
+  test::TempDir dir;
+  const auto path = dir / "E.MOD";
+  writeFile(path, "x = 1;\r\n{ 5 € и ✓ }\r\n");
+  UiHarness h;
+  TEditWindow* w = openEditor(h, path.string());
+  EXPECT_EQ(w->editor()->loadError(),
+            "2 character(s) without a code page 866 form, the first U+20AC at line 2, column 5, show as ? and are "
+            "saved as ?");
+  EXPECT_EQ(w->editor()->buffer().text(), "x = 1;\n{ 5 ? \xA8 ? }\n");
+}
+
 TEST(Editor, ClipboardSelectionAndUndo) {
   UiHarness h;
   TEditWindow* w = openEditor(h, "");

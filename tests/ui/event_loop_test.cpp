@@ -13,6 +13,24 @@ namespace {
 
 using test::UiHarness;
 
+// A view that opens views in its group while it is asked whether it may
+// close, as a window does with its save question.
+class AskingView : public TView {
+ public:
+  using TView::TView;
+  bool valid(int) override {
+    for (int i = 0; i < 64; ++i) owner->insert(std::make_unique<TView>(TRect(0, 0, 1, 1)));
+    return true;
+  }
+};
+
+TEST(EventLoop, AViewMayOpenViewsInItsGroupWhileItIsAsked) {
+  TGroup group(TRect(0, 0, 100, 100));
+  group.insert(std::make_unique<AskingView>(TRect(0, 0, 10, 10)));
+  group.insert(std::make_unique<TView>(TRect(0, 0, 10, 10)));
+  EXPECT_TRUE(group.valid(cmQuit));
+}
+
 TEST(EventLoop, MenusByKeysAndHotLettersPostTheirCommands) {
   UiHarness h;
   h.key(key::kF10);           // status line: cmMenu opens the first menu

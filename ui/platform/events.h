@@ -157,6 +157,10 @@ struct Event {
   EventKind kind = EventKind::Nothing;
   KeyEvent key;      // valid for KeyDown
   MouseEvent mouse;  // valid for the mouse kinds (and carries the position for others)
+  // Quit only: the user asked to quit (a script's `quit` command), and the
+  // events that follow may answer the questions closing asks. Otherwise a
+  // Quit also says that no input follows.
+  bool closeRequest = false;
 
   static Event keyDown(std::uint16_t code, std::uint8_t charCode, std::uint8_t scanCode,
                        std::uint8_t shiftState);

@@ -205,6 +205,7 @@ bool HeadlessBackend::pollEvent(Event& event) {
         queue_.pop_front();
         event = Event{};
         event.kind = EventKind::Quit;
+        event.closeRequest = true;
         return true;
     }
   }

@@ -360,6 +360,19 @@ void TEditor::handleEvent(TEvent& event) {
 
 // --- TFileEditor -------------------------------------------------------------
 
+namespace {
+
+// What the editor says of a UTF-8 file with characters it cannot show:
+// saving it would replace them.
+std::string unmappedWarning(const TextFileContent& content) {
+  const UnmappedCharacter& first = *content.firstUnmapped;
+  return std::to_string(content.unmappedCount) + " character(s) without a code page 866 form, the first " +
+         codePointName(first.character) + " at line " + std::to_string(first.line + 1) + ", column " +
+         std::to_string(first.column) + ", show as ? and are saved as ?";
+}
+
+}  // namespace
+
 TFileEditor::TFileEditor(const TRect& bounds, TScrollBar* horizontal, TScrollBar* vertical)
     : TEditor(bounds, horizontal, vertical) {}
 
@@ -378,6 +391,9 @@ bool TFileEditor::load(const std::filesystem::path& path) {
     return false;
   }
   crlf_ = content.crlf;
+  encoding_ = content.encoding;
+  byteOrderMark_ = content.byteOrderMark;
+  if (content.firstUnmapped) loadError_ = unmappedWarning(content);
   buffer().setText(std::move(content.text));
   textChanged();
   return true;
@@ -385,7 +401,12 @@ bool TFileEditor::load(const std::filesystem::path& path) {
 
 bool TFileEditor::saveTo(const std::filesystem::path& path) {
   std::string error;
-  if (!writeTextFile(path, TextFileContent{buffer().text(), crlf_}, error)) {
+  TextFileContent content;
+  content.text = buffer().text();
+  content.crlf = crlf_;
+  content.encoding = encoding_;
+  content.byteOrderMark = byteOrderMark_;
+  if (!writeTextFile(path, content, error)) {
     if (auto* p = program()) messageBox(*p, std::string(1, '\x03') + error, mfError | mfOKButton);
     return false;
   }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/core/text_encoding.h"
 #include "ui/toolkit/edit_buffer.h"
 #include "ui/toolkit/view.h"
 #include "ui/toolkit/window.h"
@@ -88,7 +89,8 @@ class TFileEditor : public TEditor {
   // text under that name. False with a message box when it cannot be read.
   bool load(const std::filesystem::path& path);
   const std::string& fileName() const { return fileName_; }
-  // Why the last load failed (empty after a good one).
+  // Why the last load failed, or what it could not keep of a UTF-8 file
+  // (empty after a good one).
   const std::string& loadError() const { return loadError_; }
   // Saves under the file name (asking for one when there is none).
   bool save();
@@ -104,6 +106,9 @@ class TFileEditor : public TEditor {
   std::string fileName_;
   std::string loadError_;
   bool crlf_ = true;
+  // The file's encoding, kept when it is saved.
+  TextEncoding encoding_ = TextEncoding::Cp866;
+  bool byteOrderMark_ = false;
 };
 
 class TEditWindow : public TWindow {

@@ -49,6 +49,13 @@ std::unique_ptr<TView> TGroup::remove(TView* view) {
   return taken;
 }
 
+void TGroup::destroy(TView* view) {
+  std::unique_ptr<TView> taken = remove(view);
+  // The view may be the one whose handler called us; it lives on until the
+  // program's own loop takes its next event.
+  if (auto* p = program(); p && taken) p->dispose(std::move(taken));
+}
+
 void TGroup::setCurrent(TView* view) {
   if (current_ == view) return;
   TView* old = current_;
@@ -100,17 +107,33 @@ void TGroup::makeLast(TView* view) {
   drawView();
 }
 
+bool TGroup::holds(const TView* view) const {
+  return std::any_of(subviews_.begin(), subviews_.end(),
+                     [&](const auto& v) { return v.get() == view; });
+}
+
+std::vector<TView*> TGroup::snapshot() const {
+  std::vector<TView*> views;
+  views.reserve(subviews_.size());
+  for (const auto& v : subviews_) views.push_back(v.get());
+  return views;
+}
+
+// The loops below walk a copy of the subviews and skip a view that has left
+// the group meanwhile: whatever they call may open a dialog (inserting into
+// this very group) or close a window, and neither may pull the vector away
+// from under them.
+
 TView* TGroup::firstThat(const std::function<bool(TView*)>& test) const {
-  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
-    if (test(it->get())) return it->get();
+  const std::vector<TView*> views = snapshot();
+  for (auto it = views.rbegin(); it != views.rend(); ++it)
+    if (holds(*it) && test(*it)) return *it;
   return nullptr;
 }
 
 void TGroup::forEach(const std::function<void(TView*)>& action) const {
-  // A copy, so that the action may insert or remove views.
-  std::vector<TView*> views;
-  for (const auto& v : subviews_) views.push_back(v.get());
-  for (TView* v : views) action(v);
+  for (TView* v : snapshot())
+    if (holds(v)) action(v);
 }
 
 void TGroup::dispatch(TView* view, TEvent& event) {
@@ -151,8 +174,10 @@ void TGroup::handleEvent(TEvent& event) {
 }
 
 bool TGroup::valid(int command) {
-  for (const auto& v : subviews_)
-    if (!v->valid(command)) return false;
+  // A changed editor asks its save question here, in a dialog that comes
+  // into the desktop while the desktop is being asked.
+  for (TView* v : snapshot())
+    if (holds(v) && !v->valid(command)) return false;
   return true;
 }
 
@@ -262,11 +287,7 @@ int TGroup::execView(TView* view) {
   if (p) p->popModal(view);
   view->setState(sfModal, false);
   view->options = savedOptions;
-  if (view->owner == this && savedCurrent != view) {
-    const bool stillHere = std::any_of(subviews_.begin(), subviews_.end(),
-                                       [&](const auto& v) { return v.get() == savedCurrent; });
-    setCurrent(stillHere ? savedCurrent : nullptr);
-  }
+  if (view->owner == this && savedCurrent != view) setCurrent(holds(savedCurrent) ? savedCurrent : nullptr);
   if (p) p->setCommands(savedCommands);
   return result;
 }

@@ -25,7 +25,9 @@ class TGroup : public TView {
   }
   // Takes a subview out and hands it back.
   std::unique_ptr<TView> remove(TView* view);
-  void destroy(TView* view) { remove(view); }
+  // Takes a subview out and deletes it once no handler can be running in it
+  // (at once when the group belongs to no program).
+  void destroy(TView* view);
 
   const std::vector<std::unique_ptr<TView>>& subviews() const { return subviews_; }
   TView* current() const { return current_; }
@@ -37,8 +39,11 @@ class TGroup : public TView {
   void makeFirst(TView* view);
   // Puts a subview behind all others.
   void makeLast(TView* view);
+  // Both walk a copy, so the callee may insert, remove or close subviews; a
+  // view that has left the group by its turn is skipped.
   TView* firstThat(const std::function<bool(TView*)>& test) const;  // front first
   void forEach(const std::function<void(TView*)>& action) const;    // back first
+  bool holds(const TView* view) const;
 
   void handleEvent(TEvent& event) override;
   bool valid(int command) override;
@@ -76,6 +81,7 @@ class TGroup : public TView {
 
  private:
   void dispatch(TView* view, TEvent& event);
+  std::vector<TView*> snapshot() const;
 
   std::vector<std::unique_ptr<TView>> subviews_;
   TView* current_ = nullptr;

@@ -150,7 +150,7 @@ bool TProgram::convert(const Event& raw, TEvent& event) {
       event.mouse.doubleClick = raw.mouse.doubleClick;
       return true;
     case EventKind::Quit:
-      if (endWhenInputEnds_) inputEnded_ = true;
+      if (endWhenInputEnds_ && !raw.closeRequest) inputEnded_ = true;
       event = TEvent::command(cmQuit);
       return true;
     case EventKind::Nothing:
@@ -185,7 +185,9 @@ void TProgram::filterEvent(TEvent& event) {
 }
 
 void TProgram::getEvent(TEvent& event) {
-  disposed_.clear();
+  // Only the outermost loop may let closed views go: a nested one (a
+  // question asked inside some handler) may still have them on its stack.
+  if (modal_.size() <= 1) disposed_.clear();
   while (!takeWaitingEvent(event)) {
     if (inputEnded_) return;
     idle();
@@ -206,6 +208,20 @@ TEvent TProgram::handleNextEvent() {
   if (!top) top = this;
   if (event.what != evNothing) top->handleEvent(event);
   return taken;
+}
+
+bool TProgram::takeWaitingKey() {
+  Event raw;
+  TEvent event;
+  while (backend_.pollEvent(raw)) {
+    if (!convert(raw, event)) continue;
+    if (event.what == evKeyDown) return true;
+    if (raw.kind == EventKind::Quit) {
+      pending_.push_back(event);
+      return false;
+    }
+  }
+  return false;
 }
 
 void TProgram::handleEvent(TEvent& event) {
@@ -259,8 +275,7 @@ int TProgram::execDialog(std::unique_ptr<TWindow>& dialog) {
   const int result = host->execView(raw);
   auto back = host->remove(raw);
   // The focus goes back where it was before the dialog came.
-  for (const auto& v : host->subviews())
-    if (v.get() == before) host->setCurrent(before);
+  if (host->holds(before)) host->setCurrent(before);
   dialog.reset(static_cast<TWindow*>(back.release()));
   return result;
 }

@@ -82,9 +82,15 @@ class TProgram : public TGroup {
   // taken (after key bindings turned keys into commands), evNothing when
   // none was waiting.
   TEvent handleNextEvent();
-  // With this set, the end of the backend's input (its Quit event) ends
-  // every modal loop (dialogs as Cancel) and then the program, so that a
-  // script that runs out never hangs. Without it Quit is just cmQuit.
+  // For long work that watches only the keyboard (printing): takes the
+  // input that is waiting, handling none of it; true when a key was pressed
+  // (that key is used up). Mouse input is dropped; the end of the input and
+  // events posted by the program stay queued for the event loop.
+  bool takeWaitingKey();
+  // With this set, the end of the backend's input (a Quit event that is no
+  // close request) ends every modal loop (dialogs as Cancel) and then the
+  // program, so that a script that runs out never hangs. Without it, and
+  // for a close request, Quit is just cmQuit.
   void setEndWhenInputEnds(bool on) { endWhenInputEnds_ = on; }
   bool inputEnded() const { return inputEnded_; }
 
@@ -106,8 +112,9 @@ class TProgram : public TGroup {
   void popModal(TView* view);
   // A view that is going away is dropped from the program's references.
   void forgetView(TView* view);
-  // Keeps a removed view alive until the next event is fetched, for views
-  // that close themselves inside their own event handler.
+  // Keeps a removed view alive until the program's own loop fetches its
+  // next event, for views that close themselves inside their own handler
+  // (or are closed while a loop over their group still holds them).
   void dispose(std::unique_ptr<TView> view);
 
   // --- screen --------------------------------------------------------------

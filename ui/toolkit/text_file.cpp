@@ -32,6 +32,12 @@ bool readTextFile(const fs::path& path, TextFileContent& content, std::string& e
     return false;
   }
   if (!raw.empty() && raw.back() == '\x1A') raw.pop_back();
+  DecodedText decoded = decodeText(raw);
+  raw = std::move(decoded.text);
+  content.encoding = decoded.encoding;
+  content.byteOrderMark = decoded.byteOrderMark;
+  content.unmappedCount = decoded.unmappedCount;
+  content.firstUnmapped = decoded.firstUnmapped;
   content.text.clear();
   content.text.reserve(raw.size());
   bool sawCrLf = false;
@@ -62,6 +68,7 @@ bool writeTextFile(const fs::path& path, const TextFileContent& content, std::st
     if (c == '\n' && content.crlf) out += '\r';
     out += c;
   }
+  out = encodeText(out, content.encoding, content.byteOrderMark);
   SafeFileWriter file(path);
   if (!file.open()) {
     error = "Cannot create file " + file.temporary().string();

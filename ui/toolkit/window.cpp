@@ -288,4 +288,6 @@ void TWindow::handleEvent(TEvent& event) {
   }
 }
 
+TView* TWindow::viewToPrint() { return subviews().empty() ? nullptr : subviews().back().get(); }
+
 }  // namespace velmo

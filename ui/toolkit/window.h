@@ -55,6 +55,9 @@ class TWindow : public TGroup {
   bool zoomed() const { return zoomed_; }
   // Keyboard move and resize until Enter or Esc (Esc restores the bounds).
   void keyboardDrag();
+  // The view that printing the window prints: its topmost subview (the
+  // editor of an editor window) unless a kind of window knows better.
+  virtual TView* viewToPrint();
 
  protected:
   void drawBackground(Canvas& canvas) override;

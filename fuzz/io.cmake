@@ -1,0 +1,1 @@
+velmo_add_fuzz(fuzz_stream_decoder SOURCE stream_decoder_fuzz.cpp DEPS velmo_io)
