@@ -202,6 +202,9 @@ bool TMainApp::openScreenMode(int index) {
   const bool opened = screen.setScreenMode(index);
   screenResized();
   insertIndicator();
+  // The indicator shows its text in the new mode at once, not only when
+  // the text next changes.
+  if (indicator_) indicator_->show(idleIndicatorText(memory_.freeBytes(), clock()));
   const PixelPoint scaled = scaleMousePosition({mouse.x, mouse.y}, oldWidth, oldHeight,
                                                screen.screen().width(), screen.screen().height());
   screen.setMousePosition(scaled.x, scaled.y);

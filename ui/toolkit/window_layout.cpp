@@ -42,6 +42,14 @@ std::vector<TRect> cascadeRects(const TRect& area, int count, TPoint minSize) {
   return rects;
 }
 
+TRect fitRect(const TRect& r, const TRect& limits) {
+  const int w = std::min(r.width(), limits.width());
+  const int h = std::min(r.height(), limits.height());
+  const int x = std::clamp(r.a.x, limits.a.x, limits.b.x - w);
+  const int y = std::clamp(r.a.y, limits.a.y, limits.b.y - h);
+  return TRect(x, y, x + w, y + h);
+}
+
 TRect dragRect(const TRect& bounds, TPoint delta, DragMode mode, const TRect& limits,
                TPoint minSize, TPoint maxSize) {
   TRect r = bounds;

@@ -22,6 +22,10 @@ inline constexpr TPoint kCascadeStep{8, 15};
 // The step shrinks when the last window would get smaller than `minSize`.
 std::vector<TRect> cascadeRects(const TRect& area, int count, TPoint minSize);
 
+// `r` made to fit `limits`: no larger than they are, and moved in by as
+// little as it takes.
+TRect fitRect(const TRect& r, const TRect& limits);
+
 enum class DragMode { Move, Resize };
 // New bounds after dragging `bounds` by `delta`. Moving keeps the whole
 // window inside `limits`; along an axis where it is as large as the limits
