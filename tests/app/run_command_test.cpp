@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/load_files.h"
 #include "app/model_commands.h"
@@ -24,6 +26,7 @@
 #include "tests/support/test_support.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
+#include "ui/platform/png_image.h"
 
 namespace velmo {
 namespace {
@@ -171,6 +174,29 @@ TEST_F(RunCommandTest, AFailedRunLeavesTheLastGoodGraphAndNoEmptyWindow) {
   EXPECT_EQ(graphs[0]->title(), pathOf("STEP.GR1"));
   EXPECT_EQ(graphs[0]->graph().store.SampleCount(), 201);
   ASSERT_EQ(h.messages().size(), 3u);  // two errors and the save question at the end
+}
+
+// Two graph windows tiled side by side by a run: their tick labels tell
+// their values apart and lie whole inside the windows, the titles show the
+// file names. The picture is the fixture, checked by eye once.
+TEST_F(RunCommandTest, TwoTiledGraphWindowsStayReadable) {
+  const std::string file = model("TWO.MOD");
+  AppHarness h;
+  ModelCommands commands(h.app());
+  h.script("key Enter\nwait idle\nkey F9\nwait 1000\nwait idle\nwait idle\nsnapshot " + pathOf("tiled.png") + "\n");
+  h.run(false, {file});
+  ASSERT_EQ(graphWindows(h).size(), 2u);
+  const std::string name = "app/tiled_graphs.png";
+  std::optional<Canvas> shot = readPng(dir_ / "tiled.png", nullptr);
+  ASSERT_TRUE(shot);
+  if (std::getenv("VELMO_UPDATE_FIXTURES")) {
+    fs::copy_file(dir_ / "tiled.png", test::fixturePath(name), fs::copy_options::overwrite_existing);
+  }
+  std::optional<Canvas> expected = readPng(test::fixturePath(name), nullptr);
+  ASSERT_TRUE(expected) << name;
+  EXPECT_EQ(shot->width(), expected->width());
+  EXPECT_EQ(shot->height(), expected->height());
+  EXPECT_TRUE(shot->pixels() == expected->pixels()) << name << " differs";
 }
 
 TEST_F(RunCommandTest, AtExitOneQuestionSavesEveryChangedGraphUnderItsOwnName) {
