@@ -58,11 +58,13 @@ void DrawGrid(const TGraphView& view, Canvas& canvas, int width) {
     canvas.outTextXY(HorizontalLabelLeft(x, canvas.textWidth(tick.Text), width), p.Bottom + 5, tick.Text);
   }
 
-  canvas.setTextJustify(TextHorizontal::Right, TextVertical::Centre);
+  // Right-aligned 4 pixels left of the plot; a label wider than the
+  // margin starts at the view's left edge instead of losing its sign.
+  canvas.setTextJustify(TextHorizontal::Left, TextVertical::Centre);
   for (const TickLabel& tick : VerticalTickLabels(view, canvas)) {
     const int y = p.Bottom - tick.Position;
     canvas.line(p.Left, y, p.Right, y);
-    canvas.outTextXY(p.Left - 4, y, tick.Text);
+    canvas.outTextXY(VerticalLabelLeft(p.Left, canvas, tick.Text), y, tick.Text);
   }
 }
 

@@ -126,6 +126,16 @@ TEST(TickLabels, AZeroTickNeverReadsMinusZero) {
   }
 }
 
+// A vertical label wider than the margin starts at the view's edge (its
+// blanks in front may go out) rather than losing its sign; one that fits is
+// right-aligned 4 pixels left of the plot.
+TEST(TickLabels, AWideVerticalLabelStartsAtTheViewsEdge) {
+  Canvas canvas(320, 200);
+  EXPECT_EQ(VerticalLabelLeft(22, canvas, " -10"), -8);
+  EXPECT_EQ(VerticalLabelLeft(44, canvas, " 1.0"), 8);
+  EXPECT_EQ(VerticalLabelLeft(22, canvas, "  10"), 2);
+}
+
 TEST(TickLabels, HorizontalFactorHasNoGap) {
   EXPECT_EQ(FactorText(10), "(x10)");
   EXPECT_EQ(FactorText(0.001f), "(x0.001)");
