@@ -133,7 +133,7 @@ TEST(TickLabels, AWideVerticalLabelStartsAtTheViewsEdge) {
   Canvas canvas(320, 200);
   EXPECT_EQ(VerticalLabelLeft(22, canvas, " -10"), -8);
   EXPECT_EQ(VerticalLabelLeft(44, canvas, " 1.0"), 8);
-  EXPECT_EQ(VerticalLabelLeft(22, canvas, "  10"), 2);
+  EXPECT_EQ(VerticalLabelLeft(22, canvas, "  10"), -14);  // its digits from x = 2
 }
 
 TEST(TickLabels, HorizontalFactorHasNoGap) {
