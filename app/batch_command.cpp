@@ -10,8 +10,10 @@
 
 #include "app/batch_graph_host.h"
 #include "app/batch_progress.h"
+#include "app/batch_research.h"
 #include "app/environment.h"
 #include "app/graph_picture.h"
+#include "app/load_files.h"
 #include "app/mode_command_line.h"
 #include "engine/model_runner.h"
 #include "app/start_options.h"
@@ -22,6 +24,8 @@
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
 #include "print/pcx_file.h"
+#include "research/research_host.h"
+#include "research/result_file.h"
 #include "ui/platform/canvas.h"
 #include "ui/platform/png_image.h"
 
@@ -29,7 +33,9 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] MODEL.MOD\n";
+constexpr const char* kUsage =
+    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] [--jobs N] [--fresh] "
+    "MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -44,11 +50,30 @@ struct BatchOptions {
   bool utf8 = false;  // the listing and the text tables in UTF-8
   int pngWidth = 0;  // 0: no pictures
   int pngHeight = 0;
+  int jobs = 0;        // research threads; 0: every core
+  bool fresh = false;  // a research starts anew instead of continuing its file
 };
+
+// A thread count between 1 and 1024.
+bool parseJobs(const std::string& text, int& jobs) {
+  char rest = 0;
+  return std::sscanf(text.c_str(), "%d%c", &jobs, &rest) == 1 && jobs >= 1 && jobs <= 1024;
+}
+
+bool badValue(std::string_view option) {
+  if (option == "--jobs") {
+    std::fprintf(stderr, "velmo: --jobs needs a number of threads\n%s", kUsage);
+  } else {
+    std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
+  }
+  return false;
+}
 
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
-  static constexpr LongOption kOptions[] = {{"--table", false}, {"--csv", false}, {"--utf8", false}, {"--pcx", false}, {"--png", true}};
+  static constexpr LongOption kOptions[] = {{"--table", false}, {"--csv", false},  {"--utf8", false},
+                                            {"--pcx", false},   {"--png", true},   {"--jobs", true},
+                                            {"--fresh", false}};
   std::vector<std::string> rest;
   for (const CommandLineItem& item :
        parseModeCommandLine(commandArguments(argc, argv), "--batch", kOptions)) {
@@ -59,9 +84,8 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
       case CommandLineItem::Kind::UnknownOption:
         std::fprintf(stderr, "velmo: unknown option %s\n%s", std::string(item.text).c_str(), kUsage);
         return false;
-      case CommandLineItem::Kind::MissingValue:  // --png, the one option with a value
-        std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
-        return false;
+      case CommandLineItem::Kind::MissingValue:
+        return badValue(item.text);
       case CommandLineItem::Kind::Option:
         if (item.text == "--table") {
           options.table = true;
@@ -71,10 +95,13 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
           options.csv = true;
         } else if (item.text == "--utf8") {
           options.utf8 = true;
+        } else if (item.text == "--fresh") {
+          options.fresh = true;
+        } else if (item.text == "--jobs") {
+          if (!parseJobs(std::string(item.value), options.jobs)) return badValue(item.text);
         } else if (!parsePictureSize(std::string(item.value), options.pngWidth,
                                      options.pngHeight)) {
-          std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
-          return false;
+          return badValue(item.text);
         }
         break;
     }
@@ -167,6 +194,16 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
   return ok;
 }
 
+// A research continues from its result file when that is not older than
+// the model, as Load Model decides (an outdated one is not asked about here:
+// the research starts anew).
+bool continueResearch(const BatchOptions& options) {
+  if (options.fresh) return false;
+  const auto modelTime = PackedFileTime(options.modelFile);
+  const auto resultTime = PackedFileTime(ResearchResultFile(options.modelFile, options.tempDir));
+  return modelTime && resultTime && *resultTime >= *modelTime;
+}
+
 }  // namespace
 
 int runBatchCommand(int argc, char** argv) {
@@ -174,7 +211,10 @@ int runBatchCommand(int argc, char** argv) {
   if (!parseBatchOptions(argc, argv, options)) return 2;
 
   MemoryBudget budget(kBatchMemory);
-  BatchGraphHost host(budget);
+  BatchGraphHost graphs(budget);
+  const std::unique_ptr<ResearchPort> port = MakeBatchResearchPort();
+  ResearchHost host(&graphs, options.tempDir, port.get());
+  host.setLoadResults(continueResearch(options));
   ModelRunner runner(budget, host);
   RandomSource random;
   BatchProgress progress(runner.context(), stderr, ::isatty(2) != 0);
@@ -187,14 +227,32 @@ int runBatchCommand(int argc, char** argv) {
   services.outputs = &graphViews;
   if (options.utf8) runner.context().ListingEncoding = TextEncoding::Utf8;
 
-  const RunReport report = runner.run(options.modelFile, options.tempDir, services);
+  RunReport report;
+  if (runner.prepare(options.modelFile, options.tempDir, services, report)) {
+    if (ResearchState* research = host.research()) {
+      // The research's nodes run on workers of their own; this model is done.
+      ReleaseModelRoot(runner.context());
+      if (!host.loadError().empty()) {
+        std::fprintf(stderr, "%s (--fresh starts the research anew)\n", host.loadError().c_str());
+        return 1;
+      }
+      BatchResearchOptions researchOptions;
+      researchOptions.modelFile = options.modelFile;
+      researchOptions.tempDir = options.tempDir;
+      researchOptions.table = options.table;
+      researchOptions.jobs = options.jobs;
+      researchOptions.progress = ::isatty(2) != 0;
+      return RunBatchResearch(*research, researchOptions);
+    }
+    runner.runPrepared(services, report);
+  }
   progress.finish();
   if (!report.listingPath.empty()) std::printf("listing: %s\n", report.listingPath.c_str());
   if (!report.ok()) {
-    const bool inProtocol = report.stage == RunReport::Stage::Compile && !host.errorFile().empty();
-    reportError(inProtocol ? host.errorFile() : options.modelFile, report);
+    const bool inProtocol = report.stage == RunReport::Stage::Compile && !graphs.errorFile().empty();
+    reportError(inProtocol ? graphs.errorFile() : options.modelFile, report);
   }
-  const bool written = writeGraphs(host, options);
+  const bool written = writeGraphs(graphs, options);
   if (!report.ok()) return 1;
   return written ? 0 : 1;
 }

@@ -7,11 +7,17 @@
 #include "graphs/graph_view.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
+#include "ui/toolkit/message_box.h"
 
 namespace velmo {
 
 RunCommand::RunCommand(TMainApp& app)
-    : app_(app), host_(app), runner_(app.memory(), host_), events_(app) {}
+    : app_(app),
+      host_(app),
+      researchPort_(app),
+      researchHost_(&host_, "", &researchPort_),
+      runner_(app.memory(), researchHost_),
+      events_(app) {}
 
 RunCommand::~RunCommand() = default;
 
@@ -47,10 +53,28 @@ void RunCommand::execute(const TEvent& event) {
   services.protocols = &protocols_;
   GraphViewSinks graphWindows;  // the host's graph windows record into their views
   services.outputs = &graphWindows;
-  // The research of a model with a RESEARCH statement comes in through
-  // services.research (with its window and nested loop) once it exists;
-  // loadResearchResults then tells it to read its stored results.
-  const RunReport report = runner_.run(editor->title(), state.tempDir, services, this);
+  researchHost_.setTempDir(state.tempDir);
+  researchHost_.setLoadResults(state.loadResearchResults);
+  RunReport report;
+  if (runner_.prepare(editor->title(), state.tempDir, services, report, this)) {
+    if (ResearchState* research = researchHost_.research()) {
+      // Until the research window takes it over, the round runs here.
+      runStarting();
+      if (!researchHost_.loadError().empty()) {
+        app_.messageBox("\x03" + researchHost_.loadError(), mfError, mfOKButton);
+      }
+      MainModelNodes nodes(runner_.context(), services);
+      research->setModel(&runner_.context());
+      RunResearchInRunCommand(*research, nodes);
+      research->setModel(nullptr);
+      ReleaseModelRoot(runner_.context());
+      report.stage = RunReport::Stage::Finished;
+      runner_.context().LastMessage.clear();
+      researchHost_.takeResearch();
+    } else {
+      runner_.runPrepared(services, report, this);
+    }
+  }
   host_.SettleGraphWindows();
 
   // The run's editor may have lost its place; the desktop still has it.

@@ -10,8 +10,10 @@
 
 #include "app/app_run_events.h"
 #include "app/graph_window_host.h"
+#include "app/interactive_research.h"
 #include "engine/model_runner.h"
 #include "engine/protocol_elements.h"
+#include "research/research_host.h"
 #include "ui/platform/backend.h"
 
 namespace velmo {
@@ -41,6 +43,8 @@ class RunCommand : private RunObserver {
 
   TMainApp& app_;
   InteractiveGraphHost host_;
+  MessageBoxResearchPort researchPort_;
+  ResearchHost researchHost_;
   ModelRunner runner_;
   ProgramRunEvents events_;
   ProtocolElementRunner protocols_;

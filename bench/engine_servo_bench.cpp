@@ -15,7 +15,7 @@
 
 #include "engine/model_run.h"
 #include "model/core/real48.h"
-#include "tests/engine/headless_model.h"
+#include "tests/support/headless_model.h"
 
 namespace velmo {
 namespace {

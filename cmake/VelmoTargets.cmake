@@ -24,11 +24,17 @@ function(velmo_library name)
   velmo_set_warnings(${name})
 endfunction()
 
-# velmo_add_test(name SOURCES ... DEPS ...)
+# velmo_add_test(name SOURCES ... [SDL_SOURCES ...] DEPS ...)
 # One GoogleTest program per layer; each test case becomes a ctest entry.
+# SDL_SOURCES are the tests of a real window: built only with the SDL2
+# backend, they start their own X server (tests/support/xvfb_server.h).
 function(velmo_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "" "" "SOURCES;SDL_SOURCES;DEPS" ${ARGN})
+  set(sources ${ARG_SOURCES})
+  if(VELMO_SDL)
+    list(APPEND sources ${ARG_SDL_SOURCES})
+  endif()
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velmo_test_support GTest::gtest GTest::gtest_main)
   velmo_set_warnings(${name})
   include(GoogleTest)
@@ -57,6 +63,11 @@ function(velmo_add_fuzz name)
   if(ARG_CORPUS)
     set(seeds ${ARG_CORPUS})
   endif()
+  # Each short run works in a folder of its own, so that what one target
+  # leaves there (crash files, scratch) never reaches another running beside it.
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
+  file(MAKE_DIRECTORY ${work})
   add_test(NAME fuzz.${name}
-           COMMAND ${name} -runs=${ARG_RUNS} -max_len=4096 -timeout=10 ${corpus} ${seeds})
+           COMMAND ${name} -runs=${ARG_RUNS} -max_len=4096 -timeout=10 ${corpus} ${seeds}
+           WORKING_DIRECTORY ${work})
 endfunction()

@@ -20,13 +20,27 @@ enum ArithmeticFault : int {
 
 class ArithmeticTrap {
  public:
-  // Arms the trap: forget every fault flagged so far.
+  // Arms the trap: forget every fault flagged so far. Clearing the flags
+  // costs far more than looking at them, and they are nearly always clear.
   static void arm() {
+    if (!faulted()) return;
 #if defined(__x86_64__) && defined(__GNUC__)
     __asm__ volatile("fnclex");
     __builtin_ia32_ldmxcsr(__builtin_ia32_stmxcsr() & ~kAllFlagBits);
 #else
     clearAll();
+#endif
+  }
+  // True when the x87 unit, where the model's extended-precision arithmetic
+  // runs, has flagged a watched fault: enough after kinds that compute in
+  // long double alone, and half the cost of faulted().
+  static bool extendedFaulted() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    unsigned short x87;
+    __asm__ volatile("fnstsw %0" : "=am"(x87));
+    return (x87 & kWatchedBits) != 0;
+#else
+    return fault() != kNoFault;
 #endif
   }
   // The fault flagged since the trap was armed, kNoFault when none. A

@@ -18,9 +18,39 @@ void clampLowerThenUpper(Real48& y, long double lower, long double upper) {
   if (y > upper) y = upper;
 }
 
-}  // namespace
+// One step of a transfer function of order k >= 1 in controllable
+// canonical form: z1 = s[1] is the highest derivative of the base variable,
+// zk = s[k] the base variable itself; a = A0..Ak, b = B0..Bm, m <= k. The
+// orders that occur most are written out by the compiler (K = k); K = 0
+// takes k at run time. A coefficient of 1 is left out: multiplying or
+// dividing by 1 gives exactly the same value, and transfer functions are
+// full of ones.
+template <int K>
+[[gnu::always_inline]] inline void advanceCanonicalForm(Real48* s, const Real48* a,
+                                                        const Real48* b, int m, long double x,
+                                                        long double h, int order = K) {
+  const int k = K > 0 ? K : order;
+  auto times = [](long double c, long double v) { return c == 1 ? v : c * v; };
+  const long double lead = a[k];
+  auto highestDerivative = [&]() {
+    long double sum = 0;
+    for (int i = 1; i <= k; ++i) sum += times(a[k - i], s[i]);
+    const long double difference = x - sum;
+    return lead == 1 ? difference : difference / lead;
+  };
+  s[1] = s[1] + h * highestDerivative();
+  for (int i = 2; i <= k; ++i) s[i] = s[i] + h * s[i - 1];
+  long double y = 0;
+  if (m == k) {
+    y = times(b[k], highestDerivative());
+    for (int i = 0; i <= k - 1; ++i) y += times(b[i], s[k - i]);
+  } else {
+    for (int i = 0; i <= m; ++i) y += times(b[i], s[k - i]);
+  }
+  s[0] = y;
+}
 
-long long nint(long double v) { return std::llrintl(v); }
+}  // namespace
 
 void stepTransferFunction(ElementRecord& e, const ElementStep& in) {
   Real48* s = e.state();
@@ -50,23 +80,20 @@ void stepTransferFunction(ElementRecord& e, const ElementStep& in) {
     }
     return;
   }
-  // Controllable canonical form: z1 = s[1] is the highest derivative of the
-  // base variable, zk = s[k] the base variable itself.
-  auto highestDerivative = [&]() {
-    long double sum = 0;
-    for (int i = 1; i <= k; ++i) sum += a[k - i] * s[i];
-    return (x - sum) / a[k];
-  };
-  s[1] = s[1] + h * highestDerivative();
-  for (int i = 2; i <= k; ++i) s[i] = s[i] + h * s[i - 1];
-  long double y = 0;
-  if (m == k) {
-    y = b[k] * highestDerivative();
-    for (int i = 0; i <= k - 1; ++i) y += b[i] * s[k - i];
-  } else {
-    for (int i = 0; i <= m; ++i) y += b[i] * s[k - i];
+  switch (k) {
+    case 1:
+      advanceCanonicalForm<1>(s, a, b, m, x, h);
+      break;
+    case 2:
+      advanceCanonicalForm<2>(s, a, b, m, x, h);
+      break;
+    case 3:
+      advanceCanonicalForm<3>(s, a, b, m, x, h);
+      break;
+    default:
+      advanceCanonicalForm<0>(s, a, b, m, x, h, k);
+      break;
   }
-  s[0] = y;
 }
 
 void stepIntegrator(ElementRecord& e, const ElementStep& in) {

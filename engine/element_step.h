@@ -3,20 +3,46 @@
 // clock of the loop whose chain is being walked. Every kind updates only its
 // own slots from these, except the few that act on other elements.
 
+#include <cmath>
+
 #include "model/element_record.h"
 
 namespace velmo {
 
-struct ElementStep {
-  long double in1 = 0;  // first input, with its sign
-  long double in2 = 0;  // signed sum of the further inputs
-  long double x = 0;    // in1 + in2
-  long double t = 0;    // CurrentTime
-  long double h = 0;    // CurrentStep
+// One value of the step. Each is a real, or the sign-changed copy of one,
+// so a double holds it exactly and cheaply; it enters every expression as
+// long double, as reals do.
+class StepValue {
+ public:
+  constexpr StepValue() = default;
+  StepValue& operator=(long double v) {
+    value_ = static_cast<double>(v);
+    return *this;
+  }
+  operator long double() const { return value_; }  // NOLINT: arithmetic in long double
+
+ private:
+  double value_ = 0;
 };
 
-// The integer nearest to v, ties to even.
-long long nint(long double v);
+struct ElementStep {
+  StepValue in1;  // first input, with its sign
+  StepValue in2;  // signed sum of the further inputs
+  StepValue x;    // in1 + in2
+  StepValue t;    // CurrentTime
+  StepValue h;    // CurrentStep
+};
+
+// The integer nearest to v, ties to even (in the default rounding mode).
+inline long long nint(long double v) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  long long n;
+  __asm__("fistpll %0" : "=m"(n) : "t"(v) : "st");
+  return n;
+#else
+  return std::llrintl(v);
+#endif
+}
 
 // Kinds whose output depends on the history of their input.
 void stepTransferFunction(ElementRecord& e, const ElementStep& in);  // L

@@ -11,6 +11,11 @@ namespace gather_detail {
 
 // Stores a gathered sum as a real; false when it does not fit.
 inline bool storeReal(long double& target, long double value) {
+  double rounded;
+  if (Real48::roundQuickly(value, rounded)) {
+    target = rounded;
+    return true;
+  }
   bool overflow = false;
   target = Real48::round(value, &overflow);
   return !overflow;
@@ -19,7 +24,7 @@ inline bool storeReal(long double& target, long double value) {
 }  // namespace gather_detail
 
 // False when a sum does not fit in a real.
-inline bool GatherInputValues(const ElementRecord& e, ElementStep& step) {
+[[gnu::always_inline]] inline bool GatherInputValues(const ElementRecord& e, ElementStep& step) {
   const int n = e.nInput;
   if (n == 0) {
     step.in1 = step.in2 = step.x = 0;
@@ -40,12 +45,13 @@ inline bool GatherInputValues(const ElementRecord& e, ElementStep& step) {
     sum = inputs[i].component > 0 ? sum + v : sum - v;
   }
   bool fits = true;
-  if (n == 2) {
-    step.in2 = sum;
-  } else {
-    fits = gather_detail::storeReal(step.in2, sum);
-  }
-  return gather_detail::storeReal(step.x, step.in1 + step.in2) && fits;
+  long double in2 = sum;
+  if (n > 2) fits = gather_detail::storeReal(in2, sum);
+  step.in2 = in2;
+  long double x = 0;
+  fits = gather_detail::storeReal(x, step.in1 + step.in2) && fits;
+  step.x = x;
+  return fits;
 }
 
 }  // namespace velmo

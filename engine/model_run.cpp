@@ -1,29 +1,18 @@
 #include "engine/model_run.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/arithmetic_trap.h"
 #include "engine/formula_elements.h"
 #include "engine/gather_inputs.h"
-#include "engine/kind_codes.h"
 #include "engine/output_recorder.h"
 #include "engine/protocol_elements.h"
-#include "engine/special_kinds.h"
 #include "model/compiler.h"
-#include "model/element_kinds.h"
 #include "model/evaluator.h"
 #include "model/model_messages.h"
 
 namespace velmo {
-
-namespace {
-
-// The kind's first name as the kind table stores it (6 characters).
-std::string kindName(int code) {
-  return code >= 1 && code <= kKindCount ? KindOf(code).name : std::to_string(code);
-}
-
-}  // namespace
 
 ModelRun::ModelRun(ModelContext& model, const RunServices& services)
     : model_(model),
@@ -31,6 +20,11 @@ ModelRun::ModelRun(ModelContext& model, const RunServices& services)
       recorder_(std::make_unique<OutputRecorder>(model, services.research, services.outputs)),
       formulas_(std::make_unique<FormulaElements>(model, services.calculator)) {
   if (!services_.random) services_.random = &ownRandom_;
+  if (model_.root) {
+    for (const ElementRecord* e = model_.root->elements; e; e = e->next) {
+      compiledSignals_.insert(compiledSignals_.end(), e->signals.begin(), e->signals.end());
+    }
+  }
 }
 
 ModelRun::~ModelRun() = default;
@@ -61,198 +55,80 @@ void ModelRun::RunElements(ElementRecord* first) {
   ModelRoot& root = *model_.root;
   resetProtocolCells();
   const std::size_t level = std::size_t(root.CurrentLevel);
-  model_.CurrentTime = model_.LoopValue[level];
-  model_.CurrentStep = model_.LoopStep[level];
-  ArithmeticTrap::arm();
+  const Real48 time = model_.LoopValue[level];
+  const Real48 stepSize = model_.LoopStep[level];
+  model_.CurrentTime = time;
+  model_.CurrentStep = stepSize;
+  PreparedChain& chain = chains_[level];
+  if (!chain.preparedFrom(first)) chain.prepare(first);
+  // Whatever ran since the last walk (recording, the application's events,
+  // a compilation) may have left flags behind. They are cleared only when
+  // looked at: before an element checked on its own, or when a repeatable
+  // stretch finds any, which then evaluates itself again with clean flags.
+  flagsClear_ = false;
   ElementStep step;
-  step.t = model_.CurrentTime;
-  step.h = model_.CurrentStep;
-  for (ElementRecord* e = first; e; e = e->next) {
-    if (!GatherInputValues(*e, step)) {
-      failArithmetic(kFloatOverflow, *e, true);
+  step.t = time;
+  step.h = stepSize;
+  for (const PreparedStretch& stretch : chain.stretches()) {
+    const bool goesOn =
+        stretch.repeatable ? runRepeatable(chain, stretch, step) : runChecked(chain, stretch, step);
+    if (!goesOn) return;
+  }
+  if (ElementRecord* loop = chain.loop()) {
+    if (!GatherInputValues(*loop, step)) {
+      failArithmetic(kFloatOverflow, *loop, true);
       return;
     }
-    if (e->kind == kind_code::kFor) {
-      // The loop runs the rest of the chain as its body; whatever its body
-      // and the application did in between is no fault of this element.
-      runLoop(*e);
-      return;
-    }
-    const bool ended = !evaluate(*e, step);
-    if (ArithmeticTrap::faulted()) {
-      failArithmetic(ArithmeticTrap::fault(), *e, false);
-      return;
-    }
-    if (ended) return;
+    // The loop runs the rest of the chain as its body; whatever its body
+    // and the application did in between is no fault of this element.
+    runLoop(*loop);
   }
 }
 
-bool ModelRun::evaluate(ElementRecord& e, const ElementStep& in) {
-  using namespace kind_code;
-  switch (e.kind) {
-    case kV:
-      stepSteps(e, in);
-      break;
-    case kU:
-      stepGain(e, in);
-      break;
-    case kL:
-      stepTransferFunction(e, in);
-      break;
-    case kAbs:
-      stepAbsolute(e, in);
-      break;
-    case kRelay:
-      stepRelay(e, in);
-      break;
-    case kLuft:
-      stepBacklash(e, in);
-      break;
-    case kMul:
-      stepProduct(e, in);
-      break;
-    case kFid:
-      stepFrequencyToPulse(e, in);
-      break;
-    case kFndAmp:
-      stepSwingMeter(e, in);
-      break;
-    case kFndFre:
-      stepHalfPeriodMeter(e, in);
-      break;
-    case kFdi1:
-      stepRisingOneShot(e, in);
-      break;
-    case kFdi2:
-      stepFallingOneShot(e, in);
-      break;
-    case kFndMax:
-      stepLastMaximum(e, in);
-      break;
-    case kFndMin:
-      stepLastMinimum(e, in);
-      break;
-    case kRestr:
-      stepRestriction(e, in);
-      break;
-    case kRegPio:
-      break;
-    case kKey:
-      stepKey(e, in);
-      break;
-    case kDiv:
-      stepQuotient(e, in);
-      break;
-    case kTable:
-      stepTable(e, in);
-      break;
-    case kSum:
-      stepSum(e, in);
-      break;
-    case kTact:
-      stepClockTicks(e, in);
-      break;
-    case kCifReg:
-      break;
-    case kSin:
-      stepSine(e, in);
-      break;
-    case kExp:
-      stepExponent(e, in);
-      break;
-    case kLn:
-      stepLogarithm(e, in);
-      break;
-    case kFrict:
-      stepFriction(e, in);
-      break;
-    case kRelay3:
-      stepRelayThreeLevel(e, in);
-      break;
-    case kRelay2:
-      stepRelayHysteresis(e, in);
-      break;
-    case kReg:
-      stepLimitedRegulator(e, in);
-      break;
-    case kImpuls:
-      stepPulseGenerator(e, in);
-      break;
-    case kFix:
-      stepSampleHold(e, in);
-      break;
-    case kQuant:
-      stepQuantizer(e, in);
-      break;
-    case kMaxIn:
-      stepRunningMax(e, in);
-      break;
-    case kMinIn:
-      stepRunningMin(e, in);
-      break;
-    case kInt:
-      stepIntegrator(e, in);
-      break;
-    case kParam:
-      stepParameterWrite(e, in);
-      break;
-    case kVector:
-      stepVectorLength(e, in);
-      break;
-    case kInt0:
-      stepResetIntegrator(e, in);
-      break;
-    case kInsens:
-      stepDeadZone(e, in);
-      break;
-    case kArctg:
-      stepArcTangent(e, in);
-      break;
-    case kDelay:
-      stepDelay(e, in);
-      break;
-    case kSyncro:
-      stepCopyBlock(e, in, model_.root->elements);
-      break;
-    case kPower:
-      stepPower(e, in);
-      break;
-    case kVl:
-      stepRamps(e, in);
-      break;
-    case kFormula:
-      return formulas_->stepFormula(e);
-    case kTimReg:
-      stepTimeWindow(e, in);
-      break;
-    case kTirist:
-      stepThyristor(e, in);
-      break;
-    case kRnd:
-      stepRandom(e, in, *services_.random);
-      break;
-    case kEqn:
-      return formulas_->stepEquation(e);
-    case kGet:
-    case kSet:
-    case kRobot:
-      if (services_.protocols) {
-        services_.protocols->step(model_, e, in);
-      } else {
-        fail(ru("?VODuzid-F-протоколы не подключены, элемент ") + kindName(e.kind));
-      }
-      break;
-    default:
-      failInvalidKind(e);
-      break;
+bool ModelRun::runChecked(const PreparedChain& chain, const PreparedStretch& stretch,
+                          ElementStep& step) {
+  StepScope scope{model_, *services_.random, services_.protocols, *formulas_};
+  if (!flagsClear_) ArithmeticTrap::arm();
+  flagsClear_ = true;
+  for (std::size_t i = stretch.begin; i < stretch.end; ++i) {
+    const PreparedElement& prepared = chain.elements()[i];
+    ElementRecord& e = *prepared.element;
+    if (!GatherInputValues(e, step)) {
+      failArithmetic(kFloatOverflow, e, true);
+      return false;
+    }
+    const bool ended = !prepared.step(scope, e, step);
+    if (ArithmeticTrap::faulted()) {
+      failArithmetic(ArithmeticTrap::fault(), e, false);
+      return false;
+    }
+    if (ended) return false;
   }
   return true;
 }
 
-void ModelRun::failInvalidKind(const ElementRecord& e) {
-  // The rest of the chain is still evaluated once; the loop running it stops.
-  model_.setMessage(ru("?VODuzid-F-недопустимый тип элемента: ") + kindName(e.kind));
-  model_.setModelStatus(kModelFailed);
+bool ModelRun::runRepeatable(PreparedChain& chain, const PreparedStretch& stretch,
+                             ElementStep& step) {
+  chain.saveStates(stretch);
+  bool clean = true;
+  for (std::size_t i = stretch.begin; i < stretch.end && clean; ++i) {
+    const PreparedElement& prepared = chain.elements()[i];
+    clean = GatherInputValues(*prepared.element, step);
+    if (clean) prepared.own(*prepared.element, step);
+  }
+  if (clean && !ArithmeticTrap::extendedFaulted()) {
+    // Only the x87 flags were looked at: an element checked on its own
+    // clears the others first.
+    flagsClear_ = false;
+    return true;
+  }
+  // Something went wrong somewhere in the stretch (or flags were left from
+  // before it): evaluate it again from where it started, element by
+  // element and with clean flags, so that the message names the element
+  // that failed first and the states stand as that failure left them.
+  chain.restoreStates(stretch);
+  flagsClear_ = false;
+  return runChecked(chain, stretch, step);
 }
 
 void ModelRun::failArithmetic(int code, const ElementRecord& e, bool atInput) {
@@ -276,9 +152,33 @@ bool ModelRun::researchDriven(int level) const {
   return services_.research && level <= services_.research->paramCount();
 }
 
+bool ModelRun::chainAsCompiled() const {
+  const Real48* compiled = compiledSignals_.data();
+  for (const ElementRecord* e = model_.root->elements; e; e = e->next) {
+    const std::size_t n = e->signals.size();
+    if (std::memcmp(e->signals.data(), compiled, n * sizeof(Real48)) != 0) return false;
+    compiled += n;
+  }
+  return true;
+}
+
 bool ModelRun::recompileBody(ElementRecord& loop, int level) {
   ModelRoot& root = *model_.root;
   formulas_->forgetParsedForms();
+  // The body's elements are released: the chains prepared from them go.
+  for (std::size_t l = std::size_t(level); l < chains_.size(); ++l) chains_[l].forget();
+  // A loop entered for the first time, while every signal of the chain still
+  // holds what the compile before the run left in it, would be compiled
+  // into the very elements it has: the compile reads nothing else that a
+  // run changes.
+  const bool firstEntry = !entered_[std::size_t(level)];
+  entered_[std::size_t(level)] = true;
+  if (firstEntry && chainCompiled_ && chainAsCompiled()) {
+    KeepLoopBody(model_, &loop);
+    root.CurrentLevel = std::int16_t(level);
+    return true;
+  }
+  chainCompiled_ = false;
   if (!CompileLoopBody(model_, &loop) || model_.modelStatus() == kModelFailed) return false;
   // The whole chain is resolved as before the run, so the loop levels of its
   // references are counted from the first element.
@@ -288,8 +188,7 @@ bool ModelRun::recompileBody(ElementRecord& loop, int level) {
   return resolved && model_.modelStatus() != kModelFailed;
 }
 
-bool ModelRun::pollEvents() {
-  if (!services_.events) return true;
+bool ModelRun::handleEvents() {
   for (;;) {
     const HandledEvent event = services_.events->handleNextEvent();
     if (eventStopsRun(event)) {

@@ -3,11 +3,14 @@
 // rest of the chain once per loop value (compiling its body again before
 // every pass), and the bookkeeping of statuses and messages around them.
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/element_step.h"
 #include "engine/formula_calculator.h"
 #include "engine/output_sink.h"
+#include "engine/prepared_chain.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"
 #include "engine/research_hooks.h"
@@ -53,15 +56,20 @@ class ModelRun {
   ModelContext& model() { return model_; }
 
  private:
-  // False when the element's failure ends the chain walk at once.
-  bool evaluate(ElementRecord& e, const ElementStep& step);
+  // Each false when a failure ends the chain walk at once.
+  bool runChecked(const PreparedChain& chain, const PreparedStretch& stretch, ElementStep& step);
+  bool runRepeatable(PreparedChain& chain, const PreparedStretch& stretch, ElementStep& step);
   void runLoop(ElementRecord& loop);
   bool recompileBody(ElementRecord& loop, int level);
-  bool pollEvents();
+  // Every signal of the chain holds the value it held when the run began.
+  bool chainAsCompiled() const;
+  // The one place where a run lets the application handle its events;
+  // false when the run is to stop.
+  bool pollEvents() { return !services_.events || handleEvents(); }
+  bool handleEvents();
   bool recordingActive() const;
   bool researchDriven(int level) const;
   void resetProtocolCells();
-  void failInvalidKind(const ElementRecord& e);
   void failArithmetic(int code, const ElementRecord& e, bool atInput);
   void fail(const std::string& message);
 
@@ -70,6 +78,16 @@ class ModelRun {
   RandomSource ownRandom_;
   std::unique_ptr<OutputRecorder> recorder_;
   std::unique_ptr<FormulaElements> formulas_;
+  // The chain each loop level walks, from the first element of level 0 to
+  // the time loop's body.
+  std::array<PreparedChain, kMaxLoopLevels + 1> chains_;
+  // No fault flag has been raised since the flags were last looked at.
+  bool flagsClear_ = false;
+  // The signals of the chain as the compile before the run left them, good
+  // until a loop body is compiled again; which loop levels were entered.
+  std::vector<Real48> compiledSignals_;
+  bool chainCompiled_ = true;
+  std::array<bool, kMaxLoopLevels + 1> entered_{};
 };
 
 // Prepares a freshly compiled and resolved model for its run as the Run

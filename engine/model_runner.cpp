@@ -61,32 +61,51 @@ RunReport ModelRunner::runSource(const std::string& modelFile, const std::string
                                  const std::string& tempDir, const RunServices& services,
                                  RunObserver* observer) {
   RunReport report;
+  if (prepareSource(modelFile, text, tempDir, services, report, observer)) {
+    runPrepared(services, report, observer);
+  }
+  return report;
+}
+
+bool ModelRunner::prepareSource(const std::string& modelFile, const std::string* text,
+                                const std::string& tempDir, const RunServices& services,
+                                RunReport& report, RunObserver* observer) {
   context_.TempDir = tempDir;
-  const ModelRootGuard release(context_);
+  // A new run starts without the research of the last one.
+  context_.ResearchView = nullptr;
+  context_.ownResearch.reset();
+  ModelRootGuard release(context_);
 
   // First pass: only finds out whether the model has a research.
-  if (!compilePass(modelFile, text, 0, report, observer)) return report;
+  if (!compilePass(modelFile, text, 0, report, observer)) return false;
   const bool hasResearch = context_.ResearchView != nullptr;
   ReleaseModelRoot(context_);
 
   // Second pass: builds the model with its graphs.
-  if (!compilePass(modelFile, text, hasResearch ? 1 : 2, report, observer)) return report;
+  if (!compilePass(modelFile, text, hasResearch ? 1 : 2, report, observer)) return false;
   if (!ModelHasLoop(context_)) {
     fail(report, RunReport::Stage::Check);
-    return report;
+    return false;
   }
   const bool resolved = ResolveModel(context_);
   offerListing(report, observer);
   if (!resolved) {
     fail(report, RunReport::Stage::Resolve);
-    return report;
+    return false;
   }
   report.outputCount = context_.OutputCount;
-  if (!ModelHasGraph(context_, services)) {
+  // A research needs no graph: its nodes record nothing.
+  if (!hasResearch && !ModelHasGraph(context_, services)) {
     fail(report, RunReport::Stage::Check);
-    return report;
+    return false;
   }
+  release.keep();
+  return true;
+}
 
+void ModelRunner::runPrepared(const RunServices& services, RunReport& report,
+                              RunObserver* observer) {
+  const ModelRootGuard release(context_);
   if (observer) observer->runStarting();
   RunModel(context_, services);
   const std::uint8_t status = context_.modelStatus();
@@ -97,7 +116,6 @@ RunReport ModelRunner::runSource(const std::string& modelFile, const std::string
   } else {
     fail(report, RunReport::Stage::Run);
   }
-  return report;
 }
 
 }  // namespace velmo

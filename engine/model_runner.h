@@ -56,6 +56,19 @@ class ModelRunner {
                     const std::string& tempDir, const RunServices& services,
                     RunObserver* observer = nullptr);
 
+  // The first half of run(): both compile passes, the checks and the
+  // references. True when the model is ready to run (its root kept); false
+  // with the report filled and the root released. A model with a research
+  // needs no graph: its research view is then in the context.
+  bool prepare(const std::string& modelFile, const std::string& tempDir,
+               const RunServices& services, RunReport& report, RunObserver* observer = nullptr) {
+    return prepareSource(modelFile, nullptr, tempDir, services, report, observer);
+  }
+
+  // The second half of run(), after a successful prepare(): runs the
+  // model and releases its root.
+  void runPrepared(const RunServices& services, RunReport& report, RunObserver* observer = nullptr);
+
   // The context of the last run, until the next one; its root is released.
   ModelContext& context() { return context_; }
 
@@ -63,6 +76,9 @@ class ModelRunner {
   RunReport runSource(const std::string& modelFile, const std::string* text,
                       const std::string& tempDir, const RunServices& services,
                       RunObserver* observer);
+  bool prepareSource(const std::string& modelFile, const std::string* text,
+                     const std::string& tempDir, const RunServices& services, RunReport& report,
+                     RunObserver* observer);
   bool compilePass(const std::string& modelFile, const std::string* text,
                    std::uint8_t researchPass, RunReport& report, RunObserver* observer);
   void fail(RunReport& report, RunReport::Stage stage);

@@ -1,5 +1,9 @@
 #include "engine/output_recorder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "model/compiler.h"
 #include "model/core/format_real.h"
 #include "model/core/memory_budget.h"
@@ -32,6 +36,7 @@ bool OutputRecorder::memberFits(const OutputDescriptor& out) const {
 }
 
 void OutputRecorder::StartFamilyMember(int g) {
+  instantsKnown_ = false;
   OutputDescriptor& out = *model_.OutputDescriptors[std::size_t(g)];
   OutputSink* recorded = sink(g);
   memberSample_[std::size_t(g)] = recorded ? recorded->firstSample() : kNoSample;
@@ -69,12 +74,14 @@ std::string OutputRecorder::legend(const GraphTarget& window, const OutputDescri
 }
 
 void OutputRecorder::ResolveFamilyMember(int g) {
+  instantsKnown_ = false;
   OutputDescriptor& out = *model_.OutputDescriptors[std::size_t(g)];
   if (memberFits(out)) ResolveOutputs(model_, out);
   model_.NextOut[std::size_t(g)] = model_.StartOut[std::size_t(g)];
 }
 
 void OutputRecorder::EndFamilyMember(int g) {
+  instantsKnown_ = false;
   OutputDescriptor& out = *model_.OutputDescriptors[std::size_t(g)];
   out.firstIndex = std::int16_t(out.firstIndex + out.nSignals);
 }
@@ -99,8 +106,35 @@ void OutputRecorder::EndFamilyMembers(long double level) {
   eachGraph([level](int at) { return at == level; }, &OutputRecorder::EndFamilyMember);
 }
 
-bool OutputRecorder::RecordOutputs(long double v, long double level) {
+void OutputRecorder::findNextInstants(long double level) {
+  // A graph stepping up is due no sooner than its NextOut, one stepping
+  // down no later; one whose NextOut is no number is left to the full test.
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  nextUp_ = kNever;
+  nextDown_ = -kNever;
+  for (int g = 1; g <= model_.OutputCount; ++g) {
+    const OutputDescriptor* out = model_.OutputDescriptors[std::size_t(g)].get();
+    if (!out || out->level != level) continue;
+    const double d = model_.StepOut[std::size_t(g)].value();
+    const double n = model_.NextOut[std::size_t(g)].value();
+    if (std::isnan(n)) {
+      nextUp_ = -kNever;
+      nextDown_ = kNever;
+    } else if (d > 0) {
+      nextUp_ = std::min(nextUp_, n);
+    } else if (d < 0) {
+      nextDown_ = std::max(nextDown_, n);
+    }
+  }
+  instantsLevel_ = double(level);
+  instantsKnown_ = true;
+}
+
+bool OutputRecorder::recordDueOutputs(long double v, long double level) {
   if (research_ && !research_->singleRun()) return true;
+  if (!instantsKnown_ || instantsLevel_ != level) findNextInstants(level);
+  if (v < nextUp_ && v > nextDown_) return true;  // compared as long double, which is exact
+  instantsKnown_ = false;
   for (int g = 1; g <= model_.OutputCount; ++g) {
     const OutputDescriptor* out = model_.OutputDescriptors[std::size_t(g)].get();
     if (!out || out->level != level) continue;

@@ -26,7 +26,15 @@ class OutputRecorder {
   void ResolveFamilyMember(int g);
   // After an iteration of the loop of `level`, whose value is v. False (with
   // the message and status 1) when there was no memory for a record.
-  bool RecordOutputs(long double v, long double level);
+  bool RecordOutputs(Real48 v, Real48 level) {
+    // Most iterations record nothing: one comparison with the next output
+    // instants of the level says so (reals compare exactly as doubles).
+    if (instantsKnown_ && instantsLevel_ == level.value() && v.value() < nextUp_ &&
+        v.value() > nextDown_) {
+      return true;
+    }
+    return recordDueOutputs(v, level);
+  }
   // The loop at graph g's level has finished: the next pass is a new member.
   void EndFamilyMember(int g);
 
@@ -44,7 +52,11 @@ class OutputRecorder {
   // The member's curves lie within the graph's curves.
   bool memberFits(const OutputDescriptor& out) const;
   std::string legend(const GraphTarget& window, const OutputDescriptor& out, int j) const;
+  bool recordDueOutputs(long double v, long double level);
   bool recordGraph(int g, long double v);
+  // The earliest NextOut of the graphs of `level` that step up, the latest
+  // of those that step down: no graph is due at a loop value between.
+  void findNextInstants(long double level);
   void fail(const std::string& message);
 
   ModelContext& model_;
@@ -52,6 +64,10 @@ class OutputRecorder {
   OutputSinks* sinks_;
   // The sample the current family member of each graph writes next.
   std::array<SampleIndex, kMaxOutputs + 1> memberSample_{};
+  bool instantsKnown_ = false;
+  double instantsLevel_ = 0;
+  double nextUp_ = 0;
+  double nextDown_ = 0;
 };
 
 }  // namespace velmo

@@ -1,6 +1,5 @@
 #include "engine/protocol_elements.h"
 
-#include "engine/kind_codes.h"
 #include "engine/robot_arm.h"
 #include "model/evaluator.h"
 #include "model/model_context.h"
@@ -51,16 +50,16 @@ bool ReadProtocolCell(ModelContext& model, ProtocolRecord& protocol, ArrayCell* 
 
 void ProtocolElementRunner::step(ModelContext& model, ElementRecord& e, const ElementStep& in) {
   switch (e.kind) {
-    case kind_code::kGet: {
+    case Kind::Get: {
       if (e.protocol == nullptr || e.cells.empty()) return;
       long double value = 0;
       if (ReadProtocolCell(model, *e.protocol, e.cells[0], value)) e.state()[0] = value;
       return;
     }
-    case kind_code::kSet:
+    case Kind::Set:
       if (!e.cells.empty() && e.cells[0] != nullptr) SetCell(*e.cells[0], in.x);
       return;
-    case kind_code::kRobot:
+    case Kind::Robot:
       stepRobot(model, e, in);
       return;
     default:

@@ -16,13 +16,7 @@ constexpr int kClearedSlots = 32;
 
 bool StatementCompiler::transferFunction(int& nState, int& nParam) {
   for (int i = 0; i < kClearedSlots; ++i) params_[static_cast<std::size_t>(i)] = Real48();
-  reader_.skipBlanks();
-  if (failed()) return false;
-  if (reader_.atEnd() || reader_.current() != '(') {
-    fail(msg::kBadCharacter);
-    return false;
-  }
-  reader_.skip();
+  if (!openParenthesis()) return false;
   int offset = 0;
   int degree = 0;
   int numeratorDegree = 0;

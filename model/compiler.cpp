@@ -59,7 +59,7 @@ void CompileModelText(ModelContext& context, std::string text, long startPos) {
 }
 
 bool CompileLoopBody(ModelContext& context, ElementRecord* loop) {
-  if (!context.root || loop == nullptr || loop->kind != kind::For) return false;
+  if (!context.root || loop == nullptr || loop->kind != Kind::For) return false;
   ReleaseElementsAfter(context, loop);
   context.root->CurrentLevel = static_cast<std::int16_t>(std::nearbyint(loop->params()[1]));
   const long start = static_cast<long>(std::nearbyint(loop->params()[0]));
@@ -70,6 +70,16 @@ bool CompileLoopBody(ModelContext& context, ElementRecord* loop) {
     compiler.run(context.sourceText, start);
   }
   return context.root->ModelStatus != kModelFailed;
+}
+
+void KeepLoopBody(ModelContext& context, ElementRecord* loop) {
+  if (!context.root || loop == nullptr || loop->kind != Kind::For) return;
+  context.root->CurrentLevel = static_cast<std::int16_t>(std::nearbyint(loop->params()[1]));
+  context.LastMessage.clear();
+  context.ListingCount = 0;
+  context.modelScope = CompileScope{};
+  context.scope = &context.modelScope;
+  context.root->ModelStatus = kModelCompiled;
 }
 
 void StatementCompiler::run(std::string text, long startPos) {
@@ -123,10 +133,6 @@ void StatementCompiler::run(std::string text, long startPos) {
 
 void StatementCompiler::fail(const char* utf8Message) { reader_.reportError(ru(utf8Message)); }
 
-void StatementCompiler::unsupported(const std::string& what) {
-  fail(ru(msg::kNotYetSupported) + what);
-}
-
 bool StatementCompiler::graphStatementsSkipped() const {
   return c_.RunActive || c_.ResearchPass == 0;
 }
@@ -157,11 +163,7 @@ bool StatementCompiler::statement(const std::string& word) {
     } else if (isKeyword(word, "OUTPUT")) {
       outputStatement();
     } else if (isKeyword(word, "RESEARCH")) {
-      if (c_.ResearchPass != 0) {
-        skipStatement();
-      } else {
-        unsupported("RESEARCH");  // the research statement comes with the research view
-      }
+      researchStatement();
     } else if (isKeyword(word, "next")) {
       nextStatement();
     } else if (next == '=') {
@@ -316,27 +318,31 @@ bool StatementCompiler::prepareFormula(int level, bool report, long double& valu
   return true;
 }
 
+ElementRecord* StatementCompiler::textElement(Kind kind, int numberSlots, long double value) {
+  bool overflow = false;
+  const double stored = Real48::round(value, &overflow);
+  if (overflow || std::isnan(value)) {
+    fail(msg::kNumberTooLarge);
+    return nullptr;
+  }
+  const int slots = static_cast<int>(text_.size() / 6 + 1) + numberSlots;
+  ElementRecord* element = AppendElement(c_, last_, kind, name_, 1, slots, 0);
+  if (element == nullptr) {
+    fail(c_.LastMessage);
+    return nullptr;
+  }
+  last_ = element;
+  element->state()[0] = stored;
+  element->text = text_;
+  return element;
+}
+
 void StatementCompiler::formulaStatement() {
   if (!checkNewElementName()) return;
   reader_.skip();  // '='
   long double value = 0;
   if (!prepareFormula(root_.CurrentLevel + 1, root_.CurrentLevel == 0, value, text_)) return;
-  bool overflow = false;
-  const double stored = Real48::round(value, &overflow);
-  if (overflow || std::isnan(value)) {
-    fail(msg::kNumberTooLarge);
-    return;
-  }
-  const int slots = static_cast<int>(text_.size() / 6 + 1);
-  ElementRecord* element =
-      AppendElement(c_, last_, kind::Formula, name_, 1, slots, 0);
-  if (element == nullptr) {
-    fail(c_.LastMessage);
-    return;
-  }
-  last_ = element;
-  element->state()[0] = stored;
-  element->text = text_;
+  if (!textElement(Kind::Formula, 0, value)) return;
   if (root_.listingFile.isOpen() && !annotation_.empty()) {
     root_.listingFile.write(" {=");
     root_.listingFile.write(annotation_);
@@ -350,7 +356,7 @@ void StatementCompiler::elementStatement() {
   const std::string word = reader_.readName();
   if (failed()) return;
   kind_ = FindKind(word);
-  if (kind_ == 0) {
+  if (kind_ == Kind::None) {
     fail(ru(msg::kBadKind) + TrimName(word));
     return;
   }
@@ -359,46 +365,57 @@ void StatementCompiler::elementStatement() {
   int nState = kind.nState;
   int nParam = 0;
   switch (kind_) {
-    case kind::L:
+    case Kind::L:
       if (!transferFunction(nState, nParam)) return;
       break;
-    case kind::For:
+    case Kind::For:
       if (!forStatement(nParam)) return;
       break;
-    case kind::Get:
+    case Kind::Get:
       getElement();
       return;
-    case kind::Set:
+    case Kind::Set:
       fail(msg::kBadSet);
       return;
-    case kind::Robot:
+    case Kind::Robot:
       fail(msg::kBadRobot);
       return;
-    case kind::Eqn:
-      unsupported("EQN");  // comes with the research statements
+    case Kind::Eqn:
+      equationStatement();
       return;
     default: {
-      reader_.skipBlanks();
-      if (failed()) return;
-      if (reader_.atEnd() || reader_.current() != '(') {
-        fail(msg::kBadCharacter);
-        return;
-      }
-      reader_.skip();
       int count = 0;
-      if (!readParameters(')', 0, count)) return;
-      const std::string problem = CheckParameterCount(kind, count);
-      if (!problem.empty()) {
-        fail(problem);
-        return;
-      }
-      if (kind_ == kind::Table && !finishTable(count)) return;
+      if (!readElementParameters(kind, count)) return;
+      if (kind_ == Kind::Table && !finishTable(count)) return;
       nParam = count;
     }
   }
-  if (!readInputs(kind, kind_ == kind::For ? 0 : nParam)) return;
+  if (!readInputs(kind, kind_ == Kind::For ? 0 : nParam)) return;
   if (!readInitialValues(nState)) return;
   buildRecord(nState, nParam);
+}
+
+bool StatementCompiler::openParenthesis() {
+  reader_.skipBlanks();
+  if (failed()) return false;
+  if (reader_.atEnd() || reader_.current() != '(') {
+    fail(msg::kBadCharacter);
+    return false;
+  }
+  reader_.skip();
+  return !failed();
+}
+
+bool StatementCompiler::readElementParameters(const ElementKind& kind, int& count) {
+  if (!openParenthesis()) return false;
+  count = 0;
+  if (!readParameters(')', 0, count)) return false;
+  const std::string problem = CheckParameterCount(kind, count);
+  if (!problem.empty()) {
+    fail(problem);
+    return false;
+  }
+  return true;
 }
 
 bool StatementCompiler::readInputs(const ElementKind& kind, int parameters) {
@@ -484,10 +501,10 @@ ElementRecord* StatementCompiler::buildRecord(int nState, int nParam) {
   for (int i = 0; i < initialCount_ && i < nState; ++i) {
     element->state()[i] = initial_[static_cast<std::size_t>(i)];
   }
-  if (kind_ == kind::Maxin) element->state()[0] = -1.0E37L;
-  if (kind_ == kind::Minin) element->state()[0] = 1.0E37L;
+  if (kind_ == Kind::MaxIn) element->state()[0] = -1.0E37L;
+  if (kind_ == Kind::MinIn) element->state()[0] = 1.0E37L;
   for (int j = 0; j < nParam; ++j) element->params()[j] = params_[static_cast<std::size_t>(j)];
-  if (kind_ == kind::For) {
+  if (kind_ == Kind::For) {
     element->params()[0] = static_cast<long double>(reader_.charCount() + 1);
     element->state()[0] = params_[3];
     element->state()[1] = 1.0L;
@@ -531,7 +548,7 @@ bool ResolveInputs(ModelContext& context, ElementRecord* first) {
   const int level = context.root->CurrentLevel;
   int count = level > 0 ? level - 1 : 0;
   for (ElementRecord* element = first; element != nullptr; element = element->next) {
-    if (element->kind == kind::For) ++count;
+    if (element->kind == Kind::For) ++count;
     for (InputRef& input : element->inputs) {
       const int limit = context.LevelOverride ? kNoLevelLimit : count + 1;
       input.value = FindSignal(context, input.name, input.signalNumber(), limit, true);

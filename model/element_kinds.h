@@ -11,22 +11,71 @@ namespace velmo {
 
 inline constexpr int kKindCount = 57;
 
-// Kind codes that the compiler and the engine treat specially.
-namespace kind {
-inline constexpr int V = 1;
-inline constexpr int L = 3;
-inline constexpr int Table = 19;
-inline constexpr int Maxin = 33;
-inline constexpr int Minin = 34;
-inline constexpr int Get = 39;
-inline constexpr int Set = 40;
-inline constexpr int Robot = 41;
-inline constexpr int Delay = 44;
-inline constexpr int Formula = 48;
-inline constexpr int For = 50;
-inline constexpr int Fload = 51;
-inline constexpr int Eqn = 57;
-}  // namespace kind
+// The kind codes: row numbers of the kind table, in its order (None is no
+// kind: a word that names none).
+enum class Kind : std::int16_t {
+  None = 0,
+  V,
+  U,
+  L,
+  Abs,
+  Relay,
+  Luft,
+  Mul,
+  Fid,
+  FndAmp,
+  FndFre,
+  Fdi1,
+  Fdi2,
+  FndMax,
+  FndMin,
+  Restr,
+  RegPio,
+  Key,
+  Div,
+  Table,
+  Sum,
+  Tact,
+  CifReg,
+  Sin,
+  Exp,
+  Ln,
+  Frict,
+  Relay3,
+  Relay2,
+  Reg,
+  Impuls,
+  Fix,
+  Quant,
+  MaxIn,
+  MinIn,
+  Int,
+  Param,
+  Vector,
+  Int0,
+  Get,
+  Set,
+  Robot,
+  Insens,
+  Arctg,
+  Delay,
+  Syncro,
+  Power,
+  Vl,
+  Formula,
+  TimReg,
+  For,
+  Fload,
+  Flearn,
+  Fdeal,
+  Ftrend,
+  Tirist,
+  Rnd,
+  Eqn,
+};
+static_assert(static_cast<int>(Kind::Eqn) == kKindCount, "one code per row of the kind table");
+
+constexpr int KindCode(Kind kind) { return static_cast<int>(kind); }
 
 // Count rule values of nParam and nInput.
 namespace rule {
@@ -38,7 +87,7 @@ inline constexpr int AtLeastOne = -5;
 }  // namespace rule
 
 struct ElementKind {
-  std::int16_t code;
+  Kind code;
   std::string name;   // English, upper case, padded to 6 (code page 866)
   std::string name2;  // second name, padded to 6 (code page 866)
   std::int16_t nState;  // -1: computed by the statement (L)
@@ -48,11 +97,11 @@ struct ElementKind {
 
 // Row k - 1 holds code k.
 const std::array<ElementKind, kKindCount>& ElementKinds();
-const ElementKind& KindOf(int code);  // code 1..57
+const ElementKind& KindOf(Kind code);  // V..Eqn
 
 // The code whose name or second name equals `word` (SameName), rows in
-// order, name before name2; 0 when none.
-int FindKind(std::string_view word);
+// order, name before name2; None when none.
+Kind FindKind(std::string_view word);
 
 // The message (code page 866) for `count` parameters under the kind's rule,
 // empty when the count is allowed.

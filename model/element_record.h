@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/core/real48.h"
+#include "model/element_kinds.h"
 
 namespace velmo {
 
@@ -30,7 +31,7 @@ struct InputRef {
 };
 
 struct ElementRecord {
-  std::int16_t kind = 0;  // row of ElementKinds, 1..57
+  Kind kind = Kind::None;  // row of ElementKinds
   ElementRecord* next = nullptr;
   std::string name;  // as written, 6 characters padded ("$Set", "$Robot" for those statements)
   std::int16_t nState = 0;

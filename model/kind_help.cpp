@@ -104,7 +104,7 @@ std::string IndexTopic(const std::array<Description, kKindCount + 1>& d) {
       auto shown = [](const std::string& s) { return static_cast<int>(utf8ToCp866(s).size()); };
       line += std::string(static_cast<std::size_t>(std::max(1, 9 - shown(a))), ' ') + b;
       line += std::string(static_cast<std::size_t>(std::max(1, 9 - shown(b))), ' ');
-      const Description& desc = d[static_cast<std::size_t>(k.code)];
+      const Description& desc = d[static_cast<std::size_t>(KindCode(k.code))];
       out += line + (russian ? desc.titleRu : desc.titleEn) + "\n";
     }
     out += russian ? "\nСм. {операторы элементов:21}.\n" : "\nSee {element statements:21}.\n";
@@ -169,14 +169,14 @@ bool ReadDescriptions(std::string_view text, std::array<Description, kKindCount 
 
 }  // namespace
 
-int KindHelpTopic(int code) { return kKindHelpIndexTopic + code; }
+int KindHelpTopic(Kind kind) { return kKindHelpIndexTopic + KindCode(kind); }
 
 std::optional<std::string> KindHelpSource(std::string_view descriptions, std::string& error) {
   std::array<Description, kKindCount + 1> d;
   if (!ReadDescriptions(descriptions, d, error)) return std::nullopt;
   std::string out = "# Made by the build from the kind table and model/help/element_kinds.txt.\n\n";
   out += IndexTopic(d);
-  for (const ElementKind& k : ElementKinds()) out += KindTopic(k, d[static_cast<std::size_t>(k.code)]);
+  for (const ElementKind& k : ElementKinds()) out += KindTopic(k, d[static_cast<std::size_t>(KindCode(k.code))]);
   return out;
 }
 

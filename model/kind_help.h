@@ -15,11 +15,13 @@
 #include <string>
 #include <string_view>
 
+#include "model/element_kinds.h"
+
 namespace velmo {
 
 inline constexpr int kKindHelpIndexTopic = 100;
-// Topic of kind `code` (1..57): kKindHelpIndexTopic + code.
-int KindHelpTopic(int code);
+// Topic of a kind (V..Eqn): kKindHelpIndexTopic + its code.
+int KindHelpTopic(Kind kind);
 
 // The topics in the help source form (see ui/toolkit/help_source.h): the
 // index of all kinds and one topic per kind. Nothing, with "line N: reason"

@@ -94,7 +94,7 @@ ElementRecord* FindElement(const ModelContext& context, std::string_view name) {
   return it == context.elementIndex.end() ? nullptr : it->second;
 }
 
-ElementRecord* AppendElement(ModelContext& context, ElementRecord* last, int kind,
+ElementRecord* AppendElement(ModelContext& context, ElementRecord* last, Kind kind,
                              const std::string& name, int nState, int nParam, int nInput) {
   if (!context.root) return nullptr;
   const std::size_t bytes = ElementRecordBytes(nState, nParam, nInput);
@@ -103,7 +103,7 @@ ElementRecord* AppendElement(ModelContext& context, ElementRecord* last, int kin
     return nullptr;
   }
   auto* element = new ElementRecord;
-  element->kind = static_cast<std::int16_t>(kind);
+  element->kind = kind;
   element->name = name;
   element->nState = static_cast<std::int16_t>(nState);
   element->nParam = static_cast<std::int16_t>(nParam);
@@ -112,7 +112,7 @@ ElementRecord* AppendElement(ModelContext& context, ElementRecord* last, int kin
   element->inputs.resize(static_cast<std::size_t>(nInput));
   element->chargedBytes = bytes;
   element->loopCount = static_cast<std::int16_t>((last != nullptr ? last->loopCount : 0) +
-                                                 (kind == 50 ? 1 : 0));
+                                                 (kind == Kind::For ? 1 : 0));
   context.elementIndex.emplace(NameKey(name), element);
   if (last != nullptr) {
     element->next = last->next;

@@ -61,8 +61,12 @@ struct ModelContext {
   std::array<Real48, kMaxOutputs + 1> NextOut{};
   int OutputCount = 0;
 
-  // The research of this model, when it has one (null otherwise).
+  // The research of this model, when it has one (null otherwise). It
+  // survives the release of the root between the two compiles of a run;
+  // whoever starts a new run clears it.
   ResearchGrid* ResearchView = nullptr;
+  // The research the compiler made itself when the host keeps none.
+  std::unique_ptr<ResearchSetup> ownResearch;
 
   // Error state.
   std::string LastMessage;  // code page 866, at most 79 characters
@@ -110,18 +114,23 @@ void ReleaseModelRoot(ModelContext& context);
 class ModelRootGuard {
  public:
   explicit ModelRootGuard(ModelContext& context) : context_(context) {}
-  ~ModelRootGuard() { ReleaseModelRoot(context_); }
+  ~ModelRootGuard() {
+    if (!kept_) ReleaseModelRoot(context_);
+  }
+  // The root stays after all (handed on to the caller).
+  void keep() { kept_ = true; }
   ModelRootGuard(const ModelRootGuard&) = delete;
   ModelRootGuard& operator=(const ModelRootGuard&) = delete;
 
  private:
   ModelContext& context_;
+  bool kept_ = false;
 };
 
 // A zero-filled element appended after `last` (or as the first element when
 // `last` is null), charged to the budget. Null when the budget has no room;
 // the context then carries the "not enough memory" message and status 1.
-ElementRecord* AppendElement(ModelContext& context, ElementRecord* last, int kind,
+ElementRecord* AppendElement(ModelContext& context, ElementRecord* last, Kind kind,
                              const std::string& name, int nState, int nParam, int nInput);
 
 // Releases every element after `element` (all of them when it is null), as

@@ -42,11 +42,11 @@ std::ostream& operator<<(std::ostream& os, const InputRef& ref) {
 }
 
 std::ostream& operator<<(std::ostream& os, const ElementRecord& element) {
-  os << trimmed(element.name) << " kind " << element.kind << " state";
+  os << trimmed(element.name) << " kind " << KindCode(element.kind) << " state";
   printSlots(os, element.state(), element.nState);
-  if (!element.text.empty() || element.kind == 48) {
+  if (!element.text.empty() || element.kind == Kind::Formula) {
     os << " text \"" << element.text << "\" slots " << element.nParam;
-    if (element.kind == 57) {
+    if (element.kind == Kind::Eqn) {
       os << " params";
       printSlots(os, element.params(), 4);
     }

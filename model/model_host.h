@@ -10,6 +10,8 @@
 
 namespace velmo {
 
+class ResearchSetup;
+
 class ModelHost {
  public:
   virtual ~ModelHost() = default;
@@ -30,6 +32,14 @@ class ModelHost {
   // it, so the user should see that file (its editor window brought to the
   // front, or opened).
   virtual void ShowProtocolFile(const std::string& fileName) { (void)fileName; }
+
+  // The research of the model being compiled, created by its RESEARCH
+  // statement. The host owns it; it outlives the model root. Null when the
+  // host keeps no research: the compiler then holds a bare record itself.
+  virtual ResearchSetup* CreateResearchView(const std::string& modelFileName) {
+    (void)modelFileName;
+    return nullptr;
+  }
 };
 
 // The grid of a research as the OUTPUT family rule needs it.
@@ -40,6 +50,21 @@ class ResearchGrid {
   // level that is an axis of the research view or has no grid value of its
   // own (the family is then not multiplied).
   virtual int familyFactor(int level) const = 0;
+};
+
+struct ResearchRecord;
+
+// What the RESEARCH statement fills: the research record, from the loops
+// around it and the names it lists, or nothing when the research continues
+// from its result file.
+class ResearchSetup : public ResearchGrid {
+ public:
+  virtual ResearchRecord& record() = 0;
+  // True when the research was filled from its result file: the rest of the
+  // statement is then skipped.
+  virtual bool loadedFromFile() const = 0;
+  // Called once the statement has filled the record.
+  virtual void completeSetup() = 0;
 };
 
 // The axis values of one computed research node, for expressions evaluated

@@ -79,7 +79,20 @@ inline constexpr const char* kReferenceInElement1 = "в ~";
 inline constexpr const char* kReferenceInElement2 = "~ ссылка на несуществующий элемент ~";
 inline constexpr const char* kReferenceInOutput = "в OUTPUT ссылка на несуществующий элемент ~";
 inline constexpr const char* kTextTooLong = "слишком длинное выражение";
-inline constexpr const char* kNotYetSupported = "оператор пока не поддерживается: ";
+
+// RESEARCH and EQN
+inline constexpr const char* kResearchOutsideLoops = "оператор RESEARCH должен быть внутри циклов FOR-NEXT";
+inline constexpr const char* kResearchInInnermost = "оператор RESEARCH не должен быть в самом внутреннем цикле";
+inline constexpr const char* kResearchTwice = "Оператор RESEARCH может быть только один";
+inline constexpr const char* kTooManyCriteria = "слишком много показателей";
+inline constexpr const char* kTooFewCriteria = "слишком мало показателей";
+inline constexpr const char* kTooManyErrorFlags = "слишком много флагов ошибок";
+inline constexpr const char* kEquationSyntax = "Синтаксис: x EQN (xmin,xmax,epsx,epsy) f(x,...);";
+// Our own: a grid the research could not hold.
+inline constexpr const char* kGridTooLarge1 = "слишком много значений параметра ~";
+inline constexpr const char* kGridTooLarge2 = "~ (не более 4096)";
+inline constexpr const char* kGridZeroStep1 = "в списке значений цикла ~";
+inline constexpr const char* kGridZeroStep2 = "~ два соседних значения равны";
 
 // Loops and outputs
 inline constexpr const char* kTooManyLoops = "слишком много вложенных циклов";

@@ -5,17 +5,13 @@
 
 #include "model/evaluator.h"
 #include "model/protocol.h"
+#include "model/protocol_nodes.h"
 
 namespace velmo {
 
 namespace {
 
-enum : std::uint8_t {
-  kNumber = 0, kAdd = 1, kSubtract = 2, kMultiply = 3, kDivide = 4, kPower = 5,
-  kElement = 8, kBound = 9, kIf = 10, kFunction = 12, kMin = 15, kMax = 16,
-};
-
-enum : std::uint8_t { kMinus = 0, kLn = 1, kLg = 2, kExp = 3, kSin = 4, kCos = 5, kTg = 6 };
+using namespace protocol_node;
 
 // Rounded index values; false when one cannot be an index at all.
 bool roundIndex(long double value, std::int16_t& index) {

@@ -198,10 +198,10 @@ void StatementCompiler::setStatement() {
   if (protocol == nullptr) return;
   ArrayCell* cell = referencedCell(*protocol);
   if (cell == nullptr) return;
-  kind_ = kind::Set;
+  kind_ = Kind::Set;
   name_ = StoredName("$Set");
   params_.fill(Real48());
-  if (!readInputs(KindOf(kind::Set), 1) || !readInitialValues(0)) return;
+  if (!readInputs(KindOf(Kind::Set), 1) || !readInitialValues(0)) return;
   ElementRecord* element = buildRecord(0, 1);
   if (element == nullptr) return;
   element->protocol = protocol;
@@ -213,7 +213,7 @@ void StatementCompiler::getElement() {
   if (protocol == nullptr) return;
   ArrayCell* cell = referencedCell(*protocol);
   if (cell == nullptr) return;
-  if (!readInputs(KindOf(kind::Get), 2) || !readInitialValues(1)) return;
+  if (!readInputs(KindOf(Kind::Get), 2) || !readInitialValues(1)) return;
   ElementRecord* element = buildRecord(1, 2);
   if (element == nullptr) return;
   element->protocol = protocol;
@@ -224,7 +224,7 @@ void StatementCompiler::robotStatement() {
   if (!protocolElementAllowed()) return;
   ProtocolRecord* protocol = referencedProtocol();
   if (protocol == nullptr) return;
-  kind_ = kind::Robot;
+  kind_ = Kind::Robot;
   name_ = StoredName("$Robot");
   CompileScope& scope = *protocol->scope;
   ResetProtocol(scope);
@@ -278,7 +278,7 @@ void StatementCompiler::robotStatement() {
     return;
   }
   const int nParam = referenceSlots + numbers;
-  if (!readInputs(KindOf(kind::Robot), nParam) || !readInitialValues(0)) return;
+  if (!readInputs(KindOf(Kind::Robot), nParam) || !readInitialValues(0)) return;
   ElementRecord* element = buildRecord(0, nParam);
   if (element == nullptr) return;
   element->protocol = protocol;

@@ -9,6 +9,7 @@
 #include "model/compiler.h"
 #include "model/element_kinds.h"
 #include "model/reader.h"
+#include "model/research_record.h"
 
 namespace velmo {
 
@@ -39,10 +40,14 @@ class StatementCompiler {
   void closeListing();
   bool storeParameter(int slot, long double value);
   bool prepareFormula(int level, bool report, long double& value, std::string& text);
+  bool openParenthesis();  // blanks, then '(' or "недопустимый символ"
+  bool readElementParameters(const ElementKind& kind, int& count);
+  // A formula or EQN element of the statement's name holding text_ after
+  // `numberSlots` numbers, its value `value`; null after the failure.
+  ElementRecord* textElement(Kind kind, int numberSlots, long double value);
   bool readInputs(const ElementKind& kind, int parameters);
   bool readInitialValues(int nState);
   ElementRecord* buildRecord(int nState, int nParam);
-  void unsupported(const std::string& what);
 
   // compile_transfer.cpp
   bool transferFunction(int& nState, int& nParam);
@@ -65,6 +70,12 @@ class StatementCompiler {
   ProtocolRecord* referencedProtocol();
   ArrayCell* referencedCell(ProtocolRecord& protocol);
 
+  // compile_research.cpp
+  void researchStatement();
+  bool researchGrid(ResearchRecord& record);
+  bool researchNames(ResearchRecord& record, bool flags);
+  void equationStatement();
+
   // compile_outputs.cpp
   void outputStatement();
   void outputWindowStatement(const char* keyword, std::array<Real48, kMaxOutputs + 1>& table);
@@ -84,7 +95,7 @@ class StatementCompiler {
   std::string annotation_;
 
   std::string name_;  // element name of the statement
-  int kind_ = 0;
+  Kind kind_ = Kind::None;
   std::array<Real48, kParameterArea> params_{};
   std::array<Real48, kInitialValueArea> initial_{};
   int initialCount_ = 0;

@@ -2,7 +2,8 @@
 # Builds and runs every test twice: a normal build (g++, warnings as errors),
 # whose Debian package is then tried out, and a sanitizer build (clang,
 # AddressSanitizer + UndefinedBehaviorSanitizer, with the fuzz targets and
-# their short runs).
+# their short runs); then the two-thread compile test once more under
+# ThreadSanitizer, in a small build of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -25,4 +26,11 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd build/asan && ctest -j "$jobs" --output-on-failure --timeout 900
+(cd build/asan && ctest -j "$jobs" --output-on-failure --timeout 900)
+
+echo "== thread sanitizer build (two models compiled on two threads)"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVELMO_WERROR=ON \
+  -DVELMO_TSAN=ON -DVELMO_BENCH=OFF
+cmake --build build/tsan -j "$jobs" --target velmo_model_thread_tests
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/model/velmo_model_thread_tests

@@ -115,8 +115,8 @@ TEST(HelpTexts, TheExamplesOfTheElementKindsCompile) {
   std::filesystem::copy_file(test::sourceDir() / "examples/arm/ARM.PRO", dir / "ARM.PRO");
   int compiled = 0;
   for (const ElementKind& kind : ElementKinds()) {
-    // The loop is the model's own; EQN is reported as not supported yet.
-    if (kind.code == 50 || kind.code == 57) continue;
+    // The loop is the model's own.
+    if (kind.code == Kind::For) continue;
     const HelpTopic* topic = help.find(KindHelpTopic(kind.code));
     ASSERT_NE(topic, nullptr);
     for (Language language : {Language::English, Language::Russian}) {
@@ -142,26 +142,43 @@ TEST(HelpTexts, TheExamplesOfTheElementKindsCompile) {
   EXPECT_GT(compiled, 80);
 }
 
-// The first model of the help runs as the help says.
-TEST(HelpTexts, TheFirstModelRuns) {
-  const HelpTopic* topic = projectHelp().find(29);
-  ASSERT_NE(topic, nullptr);
+// The indented lines of a topic's English text from the first that starts
+// with `first` to the next empty or unindented one, without the indent.
+std::string exampleModel(int topicNumber, const std::string& first) {
+  const HelpTopic* topic = projectHelp().find(topicNumber);
+  if (!topic) return {};
   std::string model;
   const std::string& text = topic->text.english;
   std::size_t start = 0;
+  bool in = false;
   while (start < text.size()) {
     auto end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const std::string line = text.substr(start, end - start);
-    if (line.starts_with("  ")) model += line.substr(2) + "\n";
     start = end + 1;
+    if (!in && line.starts_with("  " + first)) in = true;
+    if (!in) continue;
+    if (!line.starts_with("  ")) break;
+    model += line.substr(2) + "\n";
   }
+  return model;
+}
+
+// The first model of the help and its research example run as the help
+// says.
+TEST(HelpTexts, TheExampleModelsRun) {
   test::TempDir dir;
-  const auto file = dir / "LAG.MOD";
-  std::ofstream(file, std::ios::binary) << model;
-  const test::CommandOutcome r = test::runCommand(runBatchCommand, {"--batch", file.string()});
-  EXPECT_EQ(r.code, 0) << model << r.err;
+  const std::string lag = exampleModel(29, "{");
+  std::ofstream(dir / "LAG.MOD", std::ios::binary) << lag;
+  const test::CommandOutcome r = test::runCommand(runBatchCommand, {"--batch", (dir / "LAG.MOD").string()});
+  EXPECT_EQ(r.code, 0) << lag << r.err;
   EXPECT_NE(r.out.find("LAG.GR1: 2 curves, "), std::string::npos) << r.out;
+
+  const std::string study = exampleModel(28, "k FOR");
+  std::ofstream(dir / "STUDY.MOD", std::ios::binary) << study;
+  const test::CommandOutcome s = test::runCommand(runBatchCommand, {"--batch", (dir / "STUDY.MOD").string()});
+  EXPECT_EQ(s.code, 0) << study << s.err;
+  EXPECT_NE(s.out.find("STUDY.RSH: 3 nodes, 0 failed"), std::string::npos) << s.out;
 }
 
 }  // namespace

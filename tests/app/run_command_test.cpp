@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "graphs/window/graph_window.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "research/research_state.h"
 #include "tests/app/app_harness.h"
 #include "ui/toolkit/status_line.h"
 #include "tests/support/test_support.h"
@@ -243,6 +245,31 @@ TEST_F(RunCommandTest, F8StopsARunningModelAndTheRecordedPartStays) {
   EXPECT_GT(samples, 0u);
   EXPECT_LT(samples, 1000u);
   EXPECT_FALSE(h.state().runActive);
+}
+
+TEST_F(RunCommandTest, F9OnAResearchModelComputesItsGridIntoTheResultFile) {
+  const std::string file = model("RESEARCH.MOD");
+  AppHarness h;
+  ModelCommands commands(h.app());
+  h.script("key Enter\nwait idle\nkey F9\nwait 200\nkey Enter\nwait idle\n");
+  h.run(false, {file});
+
+  ASSERT_FALSE(h.messages().empty());
+  EXPECT_EQ(h.messages().back(),
+            "\x03" + utf8ToCp866("Сетка заполнена - исследование завершено. Для уменьшения шага сетки "
+                                  "нажмите ~F9~!"));
+  ResearchState saved(pathOf("RESEARCH.RSH"));
+  std::string error;
+  ASSERT_TRUE(saved.LoadResearch(pathOf("RESEARCH.RSH"), error)) << error;
+  EXPECT_EQ(saved.StoredNodes, 3);
+  EXPECT_EQ(saved.record().Status, rsFinished);
+  for (const ResultNode* n = saved.PlacedNodes.head; n; n = n->Next) {
+    EXPECT_NEAR(n->Value[3], std::sqrt(n->Value[1]), 1e-5);  // x solves x*x = a
+  }
+  EXPECT_FALSE(h.state().runActive);
+  TEditWindow* editor = editorOf(h, file);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->editor()->enabled());
 }
 
 TEST_F(RunCommandTest, F9OnAGraphWindowDoesNothing) {

@@ -23,7 +23,7 @@
 #include "graphs/window/graph_window.h"
 #include "model/core/memory_budget.h"
 #include "tests/support/test_support.h"
-#include "tests/ui_platform/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 #include "ui/platform/sdl_backend.h"
 #include "ui/toolkit/desktop.h"
 

@@ -8,8 +8,8 @@
 #include "calc/dialog/formula_calculator_dialog.h"
 #include "calc/dialog/plain_text_view.h"
 #include "model/core/cp866.h"
-#include "tests/engine/headless_model.h"
-#include "tests/ui/ui_harness.h"
+#include "tests/support/headless_model.h"
+#include "tests/support/ui_harness.h"
 #include "ui/toolkit/button.h"
 #include "ui/toolkit/drop_down.h"
 #include "ui/toolkit/editor.h"
@@ -247,7 +247,8 @@ TEST(FormulaCalculator, TheEngineShowsAFailingFormulaEvaluatedAtOnce) {
   h.key(key::kEsc);
   RunServices services;
   services.calculator = &calculator;
-  EXPECT_EQ(m.run("a0 = 3; t FOR (0, 1, 0.5); a = SQRT(t - 1); OUTPUT a; next", services), 1);
+  EXPECT_EQ(m.run("a0 = 3; t FOR (0, 1, 0.5); a = SQRT(t - 1); OUTPUT a; next", services),
+            kModelFailed);
   ASSERT_EQ(looks.size(), 2u);
   EXPECT_EQ(cp866ToUtf8(looks[0].title), "Ошибка в элементе ~ a");
   EXPECT_EQ(looks[0].expression, "SQRT(t-1)");

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
+#include <iterator>
+#include <random>
 
 namespace velmo {
 namespace {
@@ -74,6 +77,42 @@ TEST(Real48, OverflowRaisesTheFlagAndUnderflowGivesZero) {
   EXPECT_EQ(Real48(1e-39L).value(), 0.0);
   EXPECT_EQ(Real48(-0x1p-129L).value(), 0.0);
   EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW));
+}
+
+// The quick rounding of every store against the long way, on values made to
+// hit its edges: exact ties and their neighbours (where rounding through a
+// double first could tip the tie), carries out of the fraction, and the
+// exponents at both ends of the range, with random low bits.
+TEST(Real48, QuickRoundingAgreesWithTheLongWay) {
+  std::mt19937_64 random(20);
+  const long double ties[] = {
+      0x1p-40L,           0x3p-40L, 0x1p-40L + 0x1p-63L, 0x1p-40L - 0x1p-63L, 0x1p-40L + 0x1p-54L,
+      0x1p-40L - 0x1p-54L};
+  int quick = 0;
+  for (int n = 0; n < 200000; ++n) {
+    const int exponent = int(random() % 270) - 135;
+    long double value;
+    if (n % 3 == 0) {
+      const long double base = 1 + std::ldexp((long double)(random() >> 25), -39);
+      value = std::ldexp(base + ties[random() % std::size(ties)], exponent);
+    } else if (n % 3 == 1) {
+      value = std::ldexp(2.0L - std::ldexp(1.0L, -int(random() % 64)), exponent);
+    } else {
+      value = std::ldexp(1 + (long double)(random() >> 1) * 0x1p-63L, exponent);
+    }
+    if (random() & 1) value = -value;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const double expected = Real48::round(value, nullptr);
+    const bool expectedFlag = std::fetestexcept(FE_OVERFLOW);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const double rounded = Real48::round(value);
+    ASSERT_EQ(std::fetestexcept(FE_OVERFLOW) != 0, expectedFlag) << double(value);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(rounded), std::bit_cast<std::uint64_t>(expected))
+        << std::hexfloat << value;
+    double fast;
+    if (Real48::roundQuickly(value, fast)) ++quick;
+  }
+  EXPECT_GT(quick, 100000);  // most values take the quick way
 }
 
 TEST(Real48, ArithmeticIsExtendedAndEachStoreRounds) {

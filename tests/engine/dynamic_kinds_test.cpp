@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "engine/kind_codes.h"
 #include "tests/engine/element_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -17,7 +16,7 @@ using test::StepFunction;
 
 struct SeriesCase {
   const char* what;
-  int kind;
+  Kind kind;
   int nState;
   std::vector<long double> params;
   StepFunction step;
@@ -43,61 +42,61 @@ TEST_P(DynamicKinds, FollowTheirRecurrences) {
   }
 }
 
-using namespace kind_code;
+using enum Kind;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, DynamicKinds,
     testing::Values(
         // The previous-input slot starts at 0: 0.5h, 1.5h, 2.5h.
-        SeriesCase{"INT of a constant", kInt, 2, {1, -100, 100}, stepIntegrator, {1, 1, 1}, 0.1,
+        SeriesCase{"INT of a constant", Int, 2, {1, -100, 100}, stepIntegrator, {1, 1, 1}, 0.1,
                    {0.05, 0.15, 0.25}},
         // Lower limit first, then the upper one: with p1 > p2 the upper wins.
-        SeriesCase{"INT with crossed limits", kInt, 2, {1, 5, 2}, stepIntegrator, {1}, 0.1, {2}},
-        SeriesCase{"INT held at its upper limit", kInt, 2, {10, -1, 0.3}, stepIntegrator,
+        SeriesCase{"INT with crossed limits", Int, 2, {1, 5, 2}, stepIntegrator, {1}, 0.1, {2}},
+        SeriesCase{"INT held at its upper limit", Int, 2, {10, -1, 0.3}, stepIntegrator,
                    {1, 1, -1}, 0.1, {0.3, 0.3, 0.3}},
         // W = (p + 1)/(p + 1) passes the input from the first step.
-        SeriesCase{"L with m = k", kL, 2, {1, 1, 1, 1, 1, 1}, stepTransferFunction, {1, 2, 3},
+        SeriesCase{"L with m = k", L, 2, {1, 1, 1, 1, 1, 1}, stepTransferFunction, {1, 2, 3},
                    0.1, {1, 2, 3}},
         // W = 1/p^2: z2 is advanced with the z1 of the same step.
-        SeriesCase{"L second order", kL, 3, {0, 2, 1, 0, 0, 1}, stepTransferFunction, {1, 1, 1},
+        SeriesCase{"L second order", L, 3, {0, 2, 1, 0, 0, 1}, stepTransferFunction, {1, 1, 1},
                    0.1, {0.01, 0.03, 0.06}},
         // First order lag W = 1/(1 + p): z := z + h (x - z).
-        SeriesCase{"L first order lag", kL, 2, {0, 1, 1, 1, 1}, stepTransferFunction, {1, 1},
+        SeriesCase{"L first order lag", L, 2, {0, 1, 1, 1, 1}, stepTransferFunction, {1, 1},
                    0.5, {0.5, 0.75}},
-        SeriesCase{"L gain", kL, 1, {0, 0, 2, 0}, stepTransferFunction, {3}, 0.1, {6}},
-        SeriesCase{"L gain over a written A0", kL, 1, {0, 0, 2, 4}, stepTransferFunction, {3},
+        SeriesCase{"L gain", L, 1, {0, 0, 2, 0}, stepTransferFunction, {3}, 0.1, {6}},
+        SeriesCase{"L gain over a written A0", L, 1, {0, 0, 2, 4}, stepTransferFunction, {3},
                    0.1, {1.5}},
         // B0 x + B1 (x - previous x)/h.
-        SeriesCase{"L proportional-derivative", kL, 3, {1, 0, 1, 1}, stepTransferFunction,
+        SeriesCase{"L proportional-derivative", L, 3, {1, 0, 1, 1}, stepTransferFunction,
                    {1, 1}, 0.1, {11, 1}},
-        SeriesCase{"L proportional-derivative over A0", kL, 3, {1, 0, 1, 1, 2},
+        SeriesCase{"L proportional-derivative over A0", L, 3, {1, 0, 1, 1, 2},
                    stepTransferFunction, {1, 1}, 0.1, {5.5, 0.5}},
         // PI: W = (2p + 1)/p: trapezoidal integral plus 2x.
-        SeriesCase{"REG as a PI regulator", kReg, 3, {2, 1, 1, 0, -100, 100},
+        SeriesCase{"REG as a PI regulator", Reg, 3, {2, 1, 1, 0, -100, 100},
                    stepLimitedRegulator, {1, 1}, 0.1, {2.05, 2.15}},
-        SeriesCase{"REG with equal limits", kReg, 3, {2, 1, 1, 0, 2, 2}, stepLimitedRegulator,
+        SeriesCase{"REG with equal limits", Reg, 3, {2, 1, 1, 0, 2, 2}, stepLimitedRegulator,
                    {5, -5, 0}, 0.1, {2, 2, 2}},
         // Force 1 against friction 2: (1 + 0)/2 does not move the mass.
-        SeriesCase{"FRICT at rest", kFrict, 2, {1, 2}, stepFriction, {1, 2, 2}, 0.1, {0, 0, 0}},
+        SeriesCase{"FRICT at rest", Frict, 2, {1, 2}, stepFriction, {1, 2, 2}, 0.1, {0, 0, 0}},
         // (10 + 0)/2 - 2 = 3 accelerates mass 1 by 0.3 in a step of 0.1.
-        SeriesCase{"FRICT breaking away", kFrict, 2, {1, 2}, stepFriction, {10}, 0.1, {0.3}},
+        SeriesCase{"FRICT breaking away", Frict, 2, {1, 2}, stepFriction, {10}, 0.1, {0.3}},
         // Moving at 0.1 with no force: friction would reverse it, it stops at 0.
-        SeriesCase{"FRICT stopping at zero", kFrict, 2, {1, 2}, stepFriction, {0, 0}, 0.1,
+        SeriesCase{"FRICT stopping at zero", Frict, 2, {1, 2}, stepFriction, {0, 0}, 0.1,
                    {0, 0}, {0.1}},
         // tau/h = 1: N = 1, the queue is empty and y keeps s2 (0).
-        SeriesCase{"DELAY with N = 1", kDelay, 1027, {0.1}, stepDelay, {1, 2, 3}, 0.1, {0, 0, 0}},
+        SeriesCase{"DELAY with N = 1", Delay, 1027, {0.1}, stepDelay, {1, 2, 3}, 0.1, {0, 0, 0}},
         // tau/h = 3: N = 3, the output is the input of two steps before.
-        SeriesCase{"DELAY by two steps", kDelay, 1027, {0.3}, stepDelay, {1, 2, 3, 4, 5}, 0.1,
+        SeriesCase{"DELAY by two steps", Delay, 1027, {0.3}, stepDelay, {1, 2, 3, 4, 5}, 0.1,
                    {0, 0, 1, 2, 3}},
         // 6.28 * 0.159155 < 1, 12.56 * 0.159155 >= 1: fires at a full turn, not at 1.
-        SeriesCase{"FID at a full turn", kFid, 2, {1}, stepFrequencyToPulse, {6.28, 6.28, 1.5},
+        SeriesCase{"FID at a full turn", Fid, 2, {1}, stepFrequencyToPulse, {6.28, 6.28, 1.5},
                    1, {0, 1, 0}},
-        SeriesCase{"FID scaled", kFid, 2, {2}, stepFrequencyToPulse, {3.15, 1}, 1, {1, 0}}));
+        SeriesCase{"FID scaled", Fid, 2, {2}, stepFrequencyToPulse, {3.15, 1}, 1, {1, 0}}));
 // clang-format on
 
 TEST(ResetIntegrator, OutputIsZeroWhileResetAndResumesFromZero) {
-  ElementFixture f(kind_code::kInt0, 2, {1, -100, 100});
+  ElementFixture f(Kind::Int0, 2, {1, -100, 100});
   Real48& reset = f.addInput(1, 0);
   Real48& signal = f.addInput(1, 1);
   std::vector<double> out;
@@ -115,7 +114,7 @@ TEST(ResetIntegrator, OutputIsZeroWhileResetAndResumesFromZero) {
 }
 
 TEST(DelayElement, KeepsItsMeanOverOutputAndQueue) {
-  ElementFixture f(kind_code::kDelay, 1027, {0.3});
+  ElementFixture f(Kind::Delay, 1027, {0.3});
   f.addInput();
   f.run(stepDelay, {3, 6, 9}, 0.1);
   // y = 3, queue 6, 9: mean over N = 3.
@@ -126,7 +125,7 @@ TEST(DelayElement, ShiftsOnlyWhenTheTimeHasReachedTheNextShift) {
   // h = tau/2048 is below tau/1024: every second step shifts.
   const long double tau = 1;
   const long double h = tau / 2048;
-  ElementFixture f(kind_code::kDelay, 1027, {tau});
+  ElementFixture f(Kind::Delay, 1027, {tau});
   f.addInput();
   f.run(stepDelay, {1, 2, 3}, h);
   EXPECT_NEAR(f.s(1026).value(), 2 * tau / 1024, 1e-15);

@@ -4,9 +4,9 @@
 
 namespace velmo::test {
 
-ElementFixture::ElementFixture(int kind, int nState, const std::vector<long double>& params,
+ElementFixture::ElementFixture(Kind kind, int nState, const std::vector<long double>& params,
                                const std::vector<long double>& initialState) {
-  element.kind = std::int16_t(kind);
+  element.kind = kind;
   element.name = "E     ";
   element.nState = std::int16_t(nState);
   element.nParam = std::int16_t(params.size());

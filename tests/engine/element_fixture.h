@@ -15,7 +15,7 @@ using StepFunction = void (*)(ElementRecord&, const ElementStep&);
 
 class ElementFixture {
  public:
-  ElementFixture(int kind, int nState, const std::vector<long double>& params,
+  ElementFixture(Kind kind, int nState, const std::vector<long double>& params,
                  const std::vector<long double>& initialState = {});
 
   // A new input with that component (±(signal + 1)) reading a fresh source.

@@ -27,7 +27,7 @@ class PreparedFormula : public testing::Test {
                                                           {"TINY  ", 1e-17L},
                                                           {"ZERO  ", 0},
                                                           {"SPEED1", 7}}) {
-      last = AppendElement(model, last, 2, name, 1, 1, 0);
+      last = AppendElement(model, last, Kind::U, name, 1, 1, 0);
       last->state()[0] = value;
     }
   }
@@ -103,8 +103,9 @@ TEST_F(PreparedFormula, LeavesOtherTextsToTheEvaluator) {
 TEST_F(PreparedFormula, LeavesNamesOfDeeperLoopsToTheEvaluator) {
   // A loop element before ZERO puts it one level down: a level limit of 1
   // does not reach it without asking.
-  ElementRecord* loop = AppendElement(model, LastElement(*model.root), 50, "K     ", 2, 3, 0);
-  AppendElement(model, loop, 2, "INNER ", 1, 0, 0);
+  ElementRecord* loop =
+      AppendElement(model, LastElement(*model.root), Kind::For, "K     ", 2, 3, 0);
+  AppendElement(model, loop, Kind::U, "INNER ", 1, 0, 0);
   EXPECT_FALSE(FormulaProgram::prepare(model, "inner+1", 1).has_value());
   EXPECT_TRUE(model.LastMessage.empty());
   EXPECT_NE(model.modelStatus(), kModelFailed);
@@ -134,7 +135,7 @@ TEST(EquationElement, BisectsToTheRootAndStopsWithoutTolerances) {
   for (const long double tolerance : {1E-9L, 0.0L}) {
     ModelContext model;
     CreateModelRoot(model, "TEST.MOD");
-    ElementRecord* x = AppendElement(model, nullptr, 57, "X     ", 1, 5, 0);
+    ElementRecord* x = AppendElement(model, nullptr, Kind::Eqn, "X     ", 1, 5, 0);
     x->params()[0] = 0;
     x->params()[1] = 2;
     x->params()[2] = tolerance;

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "tests/engine/headless_model.h"
+#include "tests/support/headless_model.h"
 
 namespace velmo {
 namespace {
@@ -31,7 +31,7 @@ TEST_P(ModelKinds, RecordTheirSeries) {
   HeadlessModel m;
   const std::string text = std::string(c.loop) + " one = 1; " + c.body + "; StepOut " +
                            std::to_string(c.step) + "; next";
-  ASSERT_EQ(m.run(text), 3) << c.what << ": " << m.message();
+  ASSERT_EQ(m.run(text), kModelRunning) << c.what << ": " << m.message();
   const std::vector<float> got = m.graph().curve(0);
   ASSERT_EQ(got.size(), c.expected.size()) << c.what;
   for (std::size_t i = 0; i < got.size(); ++i) {
@@ -100,7 +100,7 @@ po POWER(1, 2, 0, 0) (t); vl VL(0, 1); fo = t*2; tr TIMREG(0, 1) (t); th TIRIST(
 rn RND(0, 1, 1, 0, 0, 0, -1, 1);
 OUTPUT u1, dl, rn, fo;
 next)"),
-            3)
+            kModelRunning)
       << m.message();
   EXPECT_EQ(m.graph().sampleCount(), 17);
 }
@@ -117,7 +117,7 @@ TEST(ModelKinds, BacklashFollowsASlowSineWithItsPlay) {
   // turns at +-(2 - 0.5).
   ASSERT_EQ(m.run("t FOR (0, 12.6, 0.01); s SIN(2, 1, 0); l LUFT(0.5) (s); OUTPUT l;"
                   "StepOut 0.01; next"),
-            3)
+            kModelRunning)
       << m.message();
   const std::vector<float> l = m.graph().curve(0);
   float high = -9, low = 9;
@@ -131,7 +131,8 @@ TEST(ModelKinds, BacklashFollowsASlowSineWithItsPlay) {
 
 TEST(ModelKinds, ClockTicksOnceAPeriodWithAStepOfATenth) {
   test::HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 3, 0.1); c TACT(1, 0.5); OUTPUT c, t; StepOut 0.1; next"), 3)
+  ASSERT_EQ(m.run("t FOR (0, 3, 0.1); c TACT(1, 0.5); OUTPUT c, t; StepOut 0.1; next"),
+            kModelRunning)
       << m.message();
   const std::vector<float> c = m.graph().curve(0);
   const std::vector<float> t = m.graph().curve(1);

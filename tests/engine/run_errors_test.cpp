@@ -5,7 +5,8 @@
 
 #include "engine/model_run.h"
 #include "model/core/cp866.h"
-#include "tests/engine/headless_model.h"
+#include "model/evaluator.h"
+#include "tests/support/headless_model.h"
 
 namespace velmo {
 namespace {
@@ -25,7 +26,7 @@ class RunFaults : public testing::TestWithParam<FaultCase> {};
 TEST_P(RunFaults, EndTheRunWithTheirMessage) {
   const FaultCase& c = GetParam();
   HeadlessModel m;
-  EXPECT_EQ(m.run(c.model), 1) << c.what;
+  EXPECT_EQ(m.run(c.model), kModelFailed) << c.what;
   EXPECT_EQ(m.message(), c.message) << c.what;
 }
 
@@ -54,7 +55,7 @@ TEST(RunFaults, AFaultInAnInnerLoopIsReportedOnceAndStopsTheOuterLoops) {
   HeadlessModel m;
   EXPECT_EQ(m.run("k FOR [1, 2, 3]; t FOR (0, 1, 0.25); m = t - 0.5; lg LN(1, 1, 0) (m);"
                   "OUTPUT t; StepOut 0.25; next; next"),
-            1);
+            kModelFailed);
   EXPECT_EQ(m.message(), "~Ошибка плавающей арифметики в элементе ~lg");
   // Only the first member ran; its points before the fault stay.
   EXPECT_EQ(m.graph().rewinds, 1);
@@ -65,9 +66,60 @@ TEST(RunFaults, PointsRecordedBeforeAFaultStay) {
   HeadlessModel m;
   EXPECT_EQ(m.run("t FOR (0, 1, 0.25); m = 0.6 - t; lg LN(1, 1, 0) (m); OUTPUT t; StepOut 0.25;"
                   "next"),
-            1);
+            kModelFailed);
   EXPECT_EQ(m.graph().sampleCount(), 3);  // t = 0, 0.25, 0.5 before ln(-0.15)
 }
+
+// Faults of elements the walk evaluates as one stretch and looks at once:
+// the first element to fail is named, in the step it failed in, and the
+// states stand as the fault left them (elements before it have made that
+// step, those after it have not).
+struct StretchFaultCase {
+  const char* what;
+  const char* failing;  // the two failing elements, in chain order
+  const char* message;
+};
+
+void PrintTo(const StretchFaultCase& c, std::ostream* os) { *os << c.what; }
+
+class StretchFaults : public testing::TestWithParam<StretchFaultCase> {};
+
+const ElementRecord* element(HeadlessModel& m, const char* name) {
+  for (const ElementRecord* e = m.context.root->elements; e; e = e->next) {
+    if (TrimName(e->name) == name) return e;
+  }
+  return nullptr;
+}
+
+TEST_P(StretchFaults, NameTheFirstElementToFailInItsStep) {
+  const StretchFaultCase& c = GetParam();
+  HeadlessModel m;
+  const std::string text = std::string("t FOR (0, 1, 0.25); s V(0, 1); m V(0, 1, 0.6, -1);") +
+                           "b V(0, 1, 0.6, 1E38); w1 INT(1, -100, 100) (s);" + c.failing +
+                           "w2 INT(1, -100, 100) (s); OUTPUT w1, w2; StepOut 0.25; next";
+  EXPECT_EQ(m.run(text), kModelFailed) << c.what;
+  EXPECT_EQ(m.message(), c.message) << c.what;
+  EXPECT_EQ(m.graph().sampleCount(), 3) << c.what;  // t = 0, 0.25, 0.5; the fault at 0.75
+  const ElementRecord* before = element(m, "w1");
+  const ElementRecord* after = element(m, "w2");
+  ASSERT_TRUE(before && after);
+  EXPECT_EQ(before->state()[0].value(), 0.875) << c.what;  // four steps of 0.25
+  EXPECT_EQ(after->state()[0].value(), 0.625) << c.what;   // three
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, StretchFaults,
+    testing::Values(
+        StretchFaultCase{"overflow before an invalid operation",
+                         "o U(1E38) (b); lg LN(1, 1, 0) (m);", "~Переполнение в элементе ~o"},
+        StretchFaultCase{"invalid operation before an overflow",
+                         "lg LN(1, 1, 0) (m); o U(1E38) (b);",
+                         "~Ошибка плавающей арифметики в элементе ~lg"},
+        StretchFaultCase{"overflow at the inputs of a sum before an invalid operation",
+                         "a SUM(1, 1) (b b); lg LN(1, 1, 0) (m);",
+                         "~Переполнение~ на входе элемента ~a"}));
+// clang-format on
 
 class Calculator : public FormulaCalculator {
  public:
@@ -86,7 +138,7 @@ TEST(RunFaults, AFailingFormulaIsShownInTheCalculator) {
   Calculator calculator;
   RunServices services;
   services.calculator = &calculator;
-  EXPECT_EQ(m.run("t FOR (0, 1, 0.5); a = SQRT(t - 1); OUTPUT a; next", services), 1);
+  EXPECT_EQ(m.run("t FOR (0, 1, 0.5); a = SQRT(t - 1); OUTPUT a; next", services), kModelFailed);
   EXPECT_EQ(calculator.opened, 1);
   EXPECT_EQ(calculator.formula, "SQRT(t-1)");
   EXPECT_EQ(cp866ToUtf8(calculator.title), "Ошибка в элементе ~ a");
@@ -99,7 +151,7 @@ TEST(RunFaults, AFormulaErrorTheEvaluatorReportedIsPlacedInTheElement) {
   services.calculator = &calculator;
   // s at level 1 reads i of level 2: not allowed, and the host says so.
   EXPECT_EQ(m.run("k FOR [1, 2]; s = i; t FOR (0, 1, 0.5); i = t; OUTPUT i; next; next", services),
-            1);
+            kModelFailed);
   EXPECT_EQ(m.message(), "Ошибка в ~s~:\r\x03Нельзя использовать ~I~ на данном уровне цикла");
   EXPECT_EQ(calculator.opened, 0);
 }
@@ -113,7 +165,7 @@ namespace {
 // A chain walk over hand-built elements, outside any loop.
 struct WalkCase {
   const char* what;
-  int kind;
+  Kind kind;
   const char* message;
 };
 
@@ -124,7 +176,7 @@ TEST_P(ChainWalkOfKind, EndsTheRunWithItsMessage) {
   ModelContext model;
   CreateModelRoot(model, "TEST.MOD");
   ElementRecord* first = AppendElement(model, nullptr, c.kind, "X     ", 1, 2, 0);
-  ElementRecord* after = AppendElement(model, first, 2, "Y     ", 1, 1, 0);
+  ElementRecord* after = AppendElement(model, first, Kind::U, "Y     ", 1, 1, 0);
   after->params()[0] = 1;
   model.setModelStatus(kModelRunning);
   ModelRun run(model, {});
@@ -135,12 +187,12 @@ TEST_P(ChainWalkOfKind, EndsTheRunWithItsMessage) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ChainWalkOfKind, testing::Values(
-    WalkCase{"GET without protocols", 39, "?VODuzid-F-протоколы не подключены, элемент GET   "},
-    WalkCase{"SET without protocols", 40, "?VODuzid-F-протоколы не подключены, элемент SET   "},
-    WalkCase{"ROBOT without protocols", 41, "?VODuzid-F-протоколы не подключены, элемент ROBOT "},
-    WalkCase{"FLEARN", 52, "?VODuzid-F-недопустимый тип элемента: FLEARN"},
-    WalkCase{"FDEAL", 53, "?VODuzid-F-недопустимый тип элемента: FDEAL "},
-    WalkCase{"a code outside the table", 99, "?VODuzid-F-недопустимый тип элемента: 99"}));
+    WalkCase{"GET without protocols", Kind::Get, "?VODuzid-F-протоколы не подключены, элемент GET   "},
+    WalkCase{"SET without protocols", Kind::Set, "?VODuzid-F-протоколы не подключены, элемент SET   "},
+    WalkCase{"ROBOT without protocols", Kind::Robot, "?VODuzid-F-протоколы не подключены, элемент ROBOT "},
+    WalkCase{"FLEARN", Kind::Flearn, "?VODuzid-F-недопустимый тип элемента: FLEARN"},
+    WalkCase{"FDEAL", Kind::Fdeal, "?VODuzid-F-недопустимый тип элемента: FDEAL "},
+    WalkCase{"a code outside the table", Kind(99), "?VODuzid-F-недопустимый тип элемента: 99"}));
 // clang-format on
 
 }  // namespace
@@ -163,7 +215,7 @@ TEST(ChainWalk, StartsByForgettingWhatProtocolCellsHeld) {
   protocol.scope->CompileError = true;
   protocol.scope->boundNames = &bound;
   model.root->protocols = &protocol;
-  ElementRecord* y = AppendElement(model, nullptr, 2, "Y     ", 1, 1, 0);
+  ElementRecord* y = AppendElement(model, nullptr, Kind::U, "Y     ", 1, 1, 0);
   model.setModelStatus(kModelRunning);
   ModelRun run(model, {});
   run.RunElements(y);

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "model/core/cp866.h"
-#include "tests/engine/headless_model.h"
+#include "tests/support/headless_model.h"
 #include "tests/support/test_support.h"
 
 namespace velmo {
@@ -24,7 +24,8 @@ std::vector<float> rounded(std::vector<float> v, float unit) {
 TEST(RunLoop, RangeLoopRunsNintOfItsCountByRepeatedAddition) {
   HeadlessModel m;
   // t:1 is the loop's iteration number.
-  ASSERT_EQ(m.run("t FOR (0, 1, 0.1); OUTPUT t, t:1; StepOut 0.1; next"), 3) << m.message();
+  ASSERT_EQ(m.run("t FOR (0, 1, 0.1); OUTPUT t, t:1; StepOut 0.1; next"), kModelRunning)
+      << m.message();
   EXPECT_EQ(m.graph().sampleCount(), 11);
   const std::vector<float> k = m.graph().curve(1);
   ASSERT_EQ(k.size(), 11u);
@@ -35,7 +36,7 @@ TEST(RunLoop, RangeLoopRunsNintOfItsCountByRepeatedAddition) {
 
 TEST(RunLoop, RecordsElevenPointsForStepOutOfATenthWithAFinerStep) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 1, 0.01); OUTPUT t; StepOut 0.1; next"), 3) << m.message();
+  ASSERT_EQ(m.run("t FOR (0, 1, 0.01); OUTPUT t; StepOut 0.1; next"), kModelRunning) << m.message();
   ASSERT_EQ(m.graph().sampleCount(), 11);
   const std::vector<float> t = rounded(m.graph().curve(0), 0.01f);
   for (int i = 0; i < 11; ++i) EXPECT_NEAR(t[std::size_t(i)], 0.1 * i, 1e-6) << i;
@@ -46,13 +47,14 @@ TEST(RunLoop, RecordsElevenPointsForStepOutOfATenthWithAFinerStep) {
 
 TEST(RunLoop, StepOutZeroRecordsNothing) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 1, 0.25); OUTPUT t; StepOut 0; next"), 3) << m.message();
+  ASSERT_EQ(m.run("t FOR (0, 1, 0.25); OUTPUT t; StepOut 0; next"), kModelRunning) << m.message();
   EXPECT_EQ(m.graph().sampleCount(), 0);
 }
 
 TEST(RunLoop, EarlierElementsSeeTheCurrentStepAndLaterOnesThePrevious) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 0.75, 0.25); a = b; b = t; c = b; OUTPUT a, c; StepOut 0.25; next"), 3)
+  ASSERT_EQ(m.run("t FOR (0, 0.75, 0.25); a = b; b = t; c = b; OUTPUT a, c; StepOut 0.25; next"),
+            kModelRunning)
       << m.message();
   EXPECT_EQ(m.graph().curve(0), (std::vector<float>{0, 0, 0.25f, 0.5f}));
   EXPECT_EQ(m.graph().curve(1), (std::vector<float>{0, 0.25f, 0.5f, 0.75f}));
@@ -60,7 +62,8 @@ TEST(RunLoop, EarlierElementsSeeTheCurrentStepAndLaterOnesThePrevious) {
 
 TEST(RunLoop, StopInputEndsTheLoopAfterTheIterationThatSetIt) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 10, 1) (s); s = t >= 3; OUTPUT t; StepOut 1; next"), 3) << m.message();
+  ASSERT_EQ(m.run("t FOR (0, 10, 1) (s); s = t >= 3; OUTPUT t; StepOut 1; next"), kModelRunning)
+      << m.message();
   EXPECT_EQ(m.graph().curve(0), (std::vector<float>{0, 1, 2, 3}));
 }
 
@@ -68,7 +71,7 @@ TEST(RunLoop, EveryPassOfAnOuterLoopStartsTheInnerModelAfresh) {
   HeadlessModel m;
   ASSERT_EQ(m.run("one = 1; k FOR [1, 2, 3]; t FOR (0, 0.3, 0.1); i INT(1, -9, 9) (one) (0.5);"
                   "OUTPUT i; StepOut 0.1; next; next"),
-            3)
+            kModelRunning)
       << m.message();
   const RecordingGraph& g = m.graph();
   EXPECT_EQ(g.sampleCount(), 4);
@@ -82,7 +85,7 @@ TEST(RunLoop, OuterLoopValuesReachTheInnerParameters) {
   HeadlessModel m;
   ASSERT_EQ(m.run("k FOR [2, 5]; t FOR (0, 0.2, 0.1); g U(k) (t); OUTPUT g; StepOut 0.1;"
                   "next; next"),
-            3)
+            kModelRunning)
       << m.message();
   EXPECT_FLOAT_EQ(m.graph().curve(0).back(), 0.4f);
   EXPECT_FLOAT_EQ(m.graph().curve(1).back(), 1.0f);
@@ -92,7 +95,7 @@ TEST(RunLoop, ALaterPassThatRunsLongerAddsRecordsWithEarlierColumnsMissing) {
   HeadlessModel m;
   // The stop input ends the time loop at t = k.
   ASSERT_EQ(m.run("k FOR [1, 2]; t FOR (0, 5, 1) (s); s = t >= k; OUTPUT t; StepOut 1; next; next"),
-            3)
+            kModelRunning)
       << m.message();
   const RecordingGraph& g = m.graph();
   ASSERT_EQ(g.sampleCount(), 3);
@@ -106,14 +109,15 @@ TEST(RunLoop, ALaterPassThatRunsLongerAddsRecordsWithEarlierColumnsMissing) {
 
 TEST(RunLoop, FamilyLegendsNameTheOuterLoopValues) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("k FOR [1, 2.5]; t FOR (0, 1, 1); OUTPUT t; next; next"), 3) << m.message();
+  ASSERT_EQ(m.run("k FOR [1, 2.5]; t FOR (0, 1, 1); OUTPUT t; next; next"), kModelRunning)
+      << m.message();
   EXPECT_EQ(cp866ToUtf8(m.graph().legends[1]), "t при k=1");
   EXPECT_EQ(cp866ToUtf8(m.graph().legends[2]), "t при k=2.5");
 }
 
 TEST(RunLoop, SingleLevelLegendIsTheSignalName) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 1, 1); y = 2*t; OUTPUT y; next"), 3) << m.message();
+  ASSERT_EQ(m.run("t FOR (0, 1, 1); y = 2*t; OUTPUT y; next"), kModelRunning) << m.message();
   EXPECT_EQ(m.graph().legends[1], "y");
 }
 
@@ -121,7 +125,7 @@ TEST(RunLoop, OutputAtAnOuterLevelRecordsOnePointPerOuterValue) {
   HeadlessModel m;
   ASSERT_EQ(m.run("k FOR (1, 3, 1); e = k; t FOR (0, 1, 0.5); i INT(1, -99, 99) (e); next;"
                   "OUTPUT e, i; StepOut 1; next"),
-            3)
+            kModelRunning)
       << m.message();
   // e is set in the outer walk; i holds what the inner loop left: k * (0.5 ... ).
   EXPECT_EQ(m.graph().curve(0), (std::vector<float>{1, 2, 3}));
@@ -130,10 +134,10 @@ TEST(RunLoop, OutputAtAnOuterLevelRecordsOnePointPerOuterValue) {
 
 TEST(RunLoop, ModelWithoutLoopOrGraphIsRefused) {
   HeadlessModel noLoop;
-  EXPECT_EQ(noLoop.run("a = 1"), 1);
+  EXPECT_EQ(noLoop.run("a = 1"), kModelFailed);
   EXPECT_EQ(noLoop.message(), "в модели нет ни одного цикла");
   HeadlessModel noGraph;
-  EXPECT_EQ(noGraph.run("t FOR (0, 1, 1); next"), 1);
+  EXPECT_EQ(noGraph.run("t FOR (0, 1, 1); next"), kModelFailed);
   EXPECT_EQ(noGraph.message(), "не задано ни одного графика");
 }
 
@@ -167,7 +171,7 @@ TEST(RunLoop, StopCommandEndsTheRunAfterTheCurrentStep) {
   events.events = {HandledEvent{}, HandledEvent{}, command(RunEvents::cmStop)};
   RunServices services;
   services.events = &events;
-  EXPECT_EQ(m.run("t FOR (0, 10, 1); OUTPUT t; StepOut 1; next", services), 2);
+  EXPECT_EQ(m.run("t FOR (0, 10, 1); OUTPUT t; StepOut 1; next", services), kModelCompiled);
   EXPECT_EQ(m.message(), "Моделирование прервано");
   EXPECT_EQ(m.graph().sampleCount(), 3);
 }
@@ -180,7 +184,7 @@ TEST(RunLoop, HandledEventsAreDrainedAndOnlyStopOrQuitStop) {
   events.events = {command(5), notCommand, HandledEvent{}, command(0x100 | RunEvents::cmQuit)};
   RunServices services;
   services.events = &events;
-  EXPECT_EQ(m.run("t FOR (0, 10, 1); OUTPUT t; StepOut 1; next", services), 2);
+  EXPECT_EQ(m.run("t FOR (0, 10, 1); OUTPUT t; StepOut 1; next", services), kModelCompiled);
   EXPECT_EQ(m.graph().sampleCount(), 2);  // quit's low byte counts; stopped in the second poll
 }
 
@@ -195,14 +199,14 @@ TEST(RunLoop, QuitAsModalEndStateStops) {
 TEST(RunLoop, InvalidKindBeforeTheFirstLoopFailsTheRun) {
   HeadlessModel m;
   // The recompile of the loop body must not cover the failure with success.
-  EXPECT_EQ(m.run("f FLOAD(); t FOR (0, 1, 0.5); OUTPUT t; next"), 1);
+  EXPECT_EQ(m.run("f FLOAD(); t FOR (0, 1, 0.5); OUTPUT t; next"), kModelFailed);
   EXPECT_EQ(m.message(), "?VODuzid-F-недопустимый тип элемента: FLOAD ");
   EXPECT_EQ(m.graph().sampleCount(), 0);
 }
 
 TEST(RunLoop, InvalidKindInTheBodyEndsTheLoopAfterTheWalk) {
   HeadlessModel m;
-  EXPECT_EQ(m.run("t FOR (0, 1, 0.5); f FTREND(1); y = t + 1; OUTPUT y; next"), 1);
+  EXPECT_EQ(m.run("t FOR (0, 1, 0.5); f FTREND(1); y = t + 1; OUTPUT y; next"), kModelFailed);
   EXPECT_EQ(m.message(), "?VODuzid-F-недопустимый тип элемента: FTREND");
   // The walk went on to y in that step; the loop then stopped before recording.
   EXPECT_EQ(m.graph().sampleCount(), 0);
@@ -215,7 +219,7 @@ TEST(RunLoop, NotEnoughMemoryForAGraphEndsTheRun) {
   // Room for two records above the reserve the recorder keeps.
   m.budget.setCapacity(m.budget.used() + 10000 + 2 * 8);
   RunModel(m.context, m.withGraphs());
-  EXPECT_EQ(m.status(), 1);
+  EXPECT_EQ(m.status(), kModelFailed);
   EXPECT_EQ(m.message(), "Мало памяти для графика");
   EXPECT_EQ(m.graph().sampleCount(), 2);
 }
@@ -247,7 +251,7 @@ TEST(RunLoop, AResearchFixesTheOuterLoopAndRunsItsBodyOnce) {
   FakeResearch research(false);
   RunServices services;
   services.research = &research;
-  ASSERT_EQ(m.run(kResearchModel, services), 3) << m.message();
+  ASSERT_EQ(m.run(kResearchModel, services), kModelRunning) << m.message();
   EXPECT_EQ(m.graph().sampleCount(), 0);  // a research run records nothing
   const ElementRecord* g = m.context.root->elements->next->next;
   EXPECT_EQ(g->params()[0].value(), 7.5);  // the body was compiled with k = 7.5
@@ -259,7 +263,7 @@ TEST(RunLoop, AResearchSingleRunRecordsWithoutItsAxesInTheLegend) {
   FakeResearch research(true);
   RunServices services;
   services.research = &research;
-  ASSERT_EQ(m.run(kResearchModel, services), 3) << m.message();
+  ASSERT_EQ(m.run(kResearchModel, services), kModelRunning) << m.message();
   EXPECT_EQ(m.graph().curve(0), (std::vector<float>{0, 3.75f, 7.5f}));
   EXPECT_EQ(m.graph().legends[1], "g");
 }
@@ -282,7 +286,7 @@ TEST(ExampleModels, RunToTheirEnd) {
     test::HeadlessModel m;
     ASSERT_TRUE(m.compileFile(entry.path().string())) << m.message();
     RunModel(m.context, m.withGraphs());
-    EXPECT_EQ(m.status(), 3) << m.message();
+    EXPECT_EQ(m.status(), kModelRunning) << m.message();
     for (const auto& graph : m.host.graphs) {
       if (graph) {
         EXPECT_GT(graph->sampleCount(), 0);
@@ -301,14 +305,15 @@ namespace {
 TEST(RunLoop, ACountNearerToZeroRunsNothingButTheFamilyStillAdvances) {
   test::HeadlessModel m;
   // (-0.6 - 0)/1 + 1 = 0.4 iterations: none.
-  ASSERT_EQ(m.run("k FOR [1, 2]; t FOR (0, -0.6, 1); OUTPUT t; next; next"), 3) << m.message();
+  ASSERT_EQ(m.run("k FOR [1, 2]; t FOR (0, -0.6, 1); OUTPUT t; next; next"), kModelRunning)
+      << m.message();
   EXPECT_EQ(m.graph().sampleCount(), 0);
   EXPECT_EQ(cp866ToUtf8(m.graph().legends[2]), "t при k=2");
 }
 
 TEST(RunLoop, AStepOutBelowTheStepRecordsEveryStepUpToTheStopTime) {
   test::HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 1, 0.1); OUTPUT t; StepOut 0.01; StopOut 0.5; next"), 3)
+  ASSERT_EQ(m.run("t FOR (0, 1, 0.1); OUTPUT t; StepOut 0.01; StopOut 0.5; next"), kModelRunning)
       << m.message();
   EXPECT_EQ(m.graph().sampleCount(), 6);  // t = 0 ... 0.5
 }
@@ -321,11 +326,55 @@ namespace {
 
 TEST(RunLoop, ADescendingLoopRecordsWithANegativeOutputStep) {
   test::HeadlessModel every;  // the default step, a 300th of the span, is below the loop's
-  ASSERT_EQ(every.run("t FOR (1, 0, -0.25); OUTPUT t; next"), 3) << every.message();
+  ASSERT_EQ(every.run("t FOR (1, 0, -0.25); OUTPUT t; next"), kModelRunning) << every.message();
   EXPECT_EQ(every.graph().curve(0), (std::vector<float>{1, 0.75f, 0.5f, 0.25f, 0}));
   test::HeadlessModel second;
-  ASSERT_EQ(second.run("t FOR (1, 0, -0.25); OUTPUT t; StepOut -0.5; next"), 3) << second.message();
+  ASSERT_EQ(second.run("t FOR (1, 0, -0.25); OUTPUT t; StepOut -0.5; next"), kModelRunning)
+      << second.message();
   EXPECT_EQ(second.graph().curve(0), (std::vector<float>{1, 0.5f, 0}));
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+using test::HeadlessModel;
+
+const ElementRecord* elementNamed(HeadlessModel& m, const char* name) {
+  return m.context.root ? FindElement(m.context, name) : nullptr;
+}
+
+// A loop entered for the first time keeps the body the compile before the
+// run made, unless something the body's compile reads has changed since:
+// then, as every later pass, it is compiled again and its constants see the
+// values of now.
+TEST(RunLoop, AFirstEntryKeepsTheCompiledBodyOnlyWhileNothingItReadsChanged) {
+  HeadlessModel kept;
+  ASSERT_TRUE(kept.compile("t FOR (0, 1, 0.5); y U(2) (t); OUTPUT y; StepOut 0.5; next"));
+  const ElementRecord* before = elementNamed(kept, "y");
+  RunModel(kept.context, kept.withGraphs());
+  ASSERT_EQ(kept.status(), kModelRunning) << kept.message();
+  EXPECT_EQ(elementNamed(kept, "y"), before);
+  EXPECT_EQ(kept.graph().curve(0), (std::vector<float>{0, 1, 2}));
+
+  // a is 0 when the gain of y is compiled and 5 once the walk before the
+  // loop has run: the loop compiles its body again and y takes the 5.
+  HeadlessModel changed;
+  ASSERT_EQ(changed.run("a V(0, 5); t FOR (0, 1, 0.5); y U(a) (t); OUTPUT y; StepOut 0.5; next"),
+            kModelRunning)
+      << changed.message();
+  EXPECT_EQ(changed.graph().curve(0), (std::vector<float>{0, 2.5, 5}));
+
+  // The inner loop's second entry starts from its initial values again.
+  HeadlessModel passes;
+  ASSERT_EQ(passes.run("k FOR [1, 2]; t FOR (0, 1, 0.5); i INT(1, -99, 99) (k);"
+                       "OUTPUT i; StepOut 0.5; next; next"),
+            kModelRunning)
+      << passes.message();
+  EXPECT_EQ(passes.graph().curve(0), (std::vector<float>{0.25, 0.75, 1.25}));
+  EXPECT_EQ(passes.graph().curve(1), (std::vector<float>{0.5, 1.5, 2.5}));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/gather_inputs.h"
-#include "engine/kind_codes.h"
 #include "engine/special_kinds.h"
 #include "tests/engine/element_fixture.h"
 
@@ -30,18 +29,18 @@ std::vector<double> sourceSeries(ElementFixture& f, StepFunction step, int steps
 }
 
 TEST(TimeSources, StepsTakeTheLastReachedValue) {
-  ElementFixture f(kind_code::kV, 1, {0, 1, 2, 5}, {7});
+  ElementFixture f(Kind::V, 1, {0, 1, 2, 5}, {7});
   EXPECT_EQ(sourceSeries(f, stepSteps, 1, 1, -1), (std::vector<double>{7}));
   EXPECT_EQ(sourceSeries(f, stepSteps, 4, 0.5, 1), (std::vector<double>{1, 1, 5, 5}));
 }
 
 TEST(TimeSources, RampsAreContinuous) {
-  ElementFixture f(kind_code::kVl, 1, {0, 1, 2, 0});
+  ElementFixture f(Kind::Vl, 1, {0, 1, 2, 0});
   EXPECT_EQ(sourceSeries(f, stepRamps, 5, 1, -1), (std::vector<double>{0, 0, 1, 2, 2}));
 }
 
 TEST(TimeSources, ClockTicksLastOneStep) {
-  ElementFixture f(kind_code::kTact, 2, {1, 0.5});
+  ElementFixture f(Kind::Tact, 2, {1, 0.5});
   const std::vector<double> out = sourceSeries(f, stepClockTicks, 24, kEighth);
   for (int k = 0; k < 24; ++k) {
     const bool tick = k == 4 || k == 12 || k == 20;  // t = 0.5, 1.5, 2.5
@@ -51,7 +50,7 @@ TEST(TimeSources, ClockTicksLastOneStep) {
 
 TEST(TimeSources, PulseGeneratorHoldsItsOutputWhenAPeriodBegins) {
   // Width 0.375, period 1, start 0.
-  ElementFixture f(kind_code::kImpuls, 2, {0.375, 1, 0, 0});
+  ElementFixture f(Kind::Impuls, 2, {0.375, 1, 0, 0});
   const std::vector<double> out = sourceSeries(f, stepPulseGenerator, 12, kEighth);
   const std::vector<double> expected{0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   // t = 1.125 starts the second period and keeps the 0 of t = 1.
@@ -59,16 +58,16 @@ TEST(TimeSources, PulseGeneratorHoldsItsOutputWhenAPeriodBegins) {
 }
 
 TEST(TimeSources, PulseGeneratorRamps) {
-  ElementFixture rising(kind_code::kImpuls, 2, {0.5, 1, 0, 1});
+  ElementFixture rising(Kind::Impuls, 2, {0.5, 1, 0, 1});
   EXPECT_EQ(sourceSeries(rising, stepPulseGenerator, 4, kEighth),
             (std::vector<double>{0, 0.25, 0.5, 0.75}));
-  ElementFixture falling(kind_code::kImpuls, 2, {0.5, 1, 0, -1});
+  ElementFixture falling(Kind::Impuls, 2, {0.5, 1, 0, -1});
   EXPECT_EQ(sourceSeries(falling, stepPulseGenerator, 4, kEighth),
             (std::vector<double>{0, 0.75, 0.5, 0.25}));
 }
 
 TEST(RandomElement, WithoutSpreadIsTheMeanPlusTheSine) {
-  ElementFixture f(kind_code::kRnd, 1, {1, 0, 1, 2, 1, 0, -10, 10});
+  ElementFixture f(Kind::Rnd, 1, {1, 0, 1, 2, 1, 0, -10, 10});
   RandomSource random;
   ElementStep in;
   in.t = 0.5;
@@ -81,7 +80,7 @@ TEST(RandomElement, WithoutSpreadIsTheMeanPlusTheSine) {
 
 TEST(RandomElement, RepeatsItsSequenceFromAFreshStartAndContinuesItOtherwise) {
   auto draw = [](RandomSource& random, int n) {
-    ElementFixture f(kind_code::kRnd, 1, {0, 1, 1, 0, 0, 0, -10, 10});
+    ElementFixture f(Kind::Rnd, 1, {0, 1, 1, 0, 0, 0, -10, 10});
     std::vector<double> out;
     for (int i = 0; i < n; ++i) {
       stepRandom(f.element, ElementStep{}, random);
@@ -106,7 +105,7 @@ TEST(RandomElement, RepeatsItsSequenceFromAFreshStartAndContinuesItOtherwise) {
 }
 
 TEST(PulseFormers, RisingOneShotWaitsForTheInputToReturnToZero) {
-  ElementFixture f(kind_code::kFdi1, 2, {0.25});
+  ElementFixture f(Kind::Fdi1, 2, {0.25});
   Real48& x = f.addInput();
   const std::vector<long double> xs{1, 1, 1, 1, 1, 0, 1, 1};
   std::vector<double> out;
@@ -120,7 +119,7 @@ TEST(PulseFormers, RisingOneShotWaitsForTheInputToReturnToZero) {
 }
 
 TEST(PulseFormers, FallingOneShotFiresWhenTheInputReturnsToZero) {
-  ElementFixture f(kind_code::kFdi2, 2, {0.125});
+  ElementFixture f(Kind::Fdi2, 2, {0.125});
   Real48& x = f.addInput();
   const std::vector<long double> xs{0, 1, 1, 0, 0, 0};
   std::vector<double> out;
@@ -133,7 +132,7 @@ TEST(PulseFormers, FallingOneShotFiresWhenTheInputReturnsToZero) {
 }
 
 TEST(Analysers, HalfPeriodOfASine) {
-  ElementFixture f(kind_code::kFndFre, 4, {});
+  ElementFixture f(Kind::FndFre, 4, {});
   Real48& x = f.addInput();
   const long double h = 1.0L / 64;
   for (int k = 0; k <= 160; ++k) {
@@ -147,24 +146,24 @@ TEST(Analysers, HalfPeriodOfASine) {
 TEST(Analysers, LastMaximumAndMinimumOfAnOscillation) {
   // s2 holds the value at the last extremum, recognised one step late: the
   // peak 3 when 2 follows it; the dip 2 before 4 is no maximum, the peak 4 is.
-  ElementFixture max(kind_code::kFndMax, 3, {});
+  ElementFixture max(Kind::FndMax, 3, {});
   max.addInput();
   EXPECT_EQ(max.run(stepLastMaximum, {0, 3, 2, 4, 1}, 1), (std::vector<double>{0, 0, 3, 3, 4}));
-  ElementFixture min(kind_code::kFndMin, 3, {});
+  ElementFixture min(Kind::FndMin, 3, {});
   min.addInput();
   EXPECT_EQ(min.run(stepLastMinimum, {0, -3, -2, -4, -1}, 1),
             (std::vector<double>{0, 0, -3, -3, -4}));
 }
 
 TEST(Analysers, SwingBetweenExtremes) {
-  ElementFixture f(kind_code::kFndAmp, 3, {1});
+  ElementFixture f(Kind::FndAmp, 3, {1});
   f.addInput();
   // The swing follows |x - s2| and is reset to |s1 - s2| at each extremum.
   EXPECT_EQ(f.run(stepSwingMeter, {1, 2, 1, -1}, 1), (std::vector<double>{1, 2, 2, 3}));
 }
 
 TEST(Analysers, SampleHoldShowsTheCaptureAfterTheControlFalls) {
-  ElementFixture f(kind_code::kFix, 3, {});
+  ElementFixture f(Kind::Fix, 3, {});
   Real48& control = f.addInput(1, 1);
   Real48& value = f.addInput(1, 5);
   f.step(stepSampleHold);
@@ -177,7 +176,7 @@ TEST(Analysers, SampleHoldShowsTheCaptureAfterTheControlFalls) {
 }
 
 TEST(Analysers, TimeWindowRemembersTheEntryTime) {
-  ElementFixture f(kind_code::kTimReg, 3, {0, 1});
+  ElementFixture f(Kind::TimReg, 3, {0, 1});
   Real48& x = f.addInput(1, 5);
   f.step(stepTimeWindow, 1, 1);
   EXPECT_EQ(f.y().value(), 0);
@@ -193,7 +192,7 @@ TEST(Analysers, TimeWindowRemembersTheEntryTime) {
 }
 
 TEST(Thyristor, WithoutAGatePulseForcesItsCurrentToZero) {
-  ElementFixture f(kind_code::kTirist, 2, {});
+  ElementFixture f(Kind::Tirist, 2, {});
   Real48& gate = f.addInput(1, 0);
   Real48& current = f.addInput(1, 3);
   f.addInput(1, 5);
@@ -207,14 +206,14 @@ TEST(Thyristor, WithoutAGatePulseForcesItsCurrentToZero) {
 }
 
 TEST(Thyristor, WithASingleInputHasNoCurrentToWrite) {
-  ElementFixture f(kind_code::kTirist, 2, {});
+  ElementFixture f(Kind::Tirist, 2, {});
   f.addInput(1, 1);
   f.step(stepThyristor);
   EXPECT_EQ(f.y().value(), 0);
 }
 
 TEST(ParameterWrite, SetsTheRealItsFirstInputNames) {
-  ElementFixture f(kind_code::kParam, 1, {});
+  ElementFixture f(Kind::Param, 1, {});
   Real48& target = f.addInput(1, 9);
   f.addInput(1, 2);
   f.addInput(-1, 0.5);
@@ -224,7 +223,7 @@ TEST(ParameterWrite, SetsTheRealItsFirstInputNames) {
 }
 
 TEST(ParameterWrite, IgnoresAnUnresolvedTarget) {
-  ElementFixture f(kind_code::kParam, 1, {});
+  ElementFixture f(Kind::Param, 1, {});
   f.addInput(1, 9);
   f.element.inputs[0].value = nullptr;
   f.element.nInput = 1;
@@ -248,9 +247,9 @@ class BlockCopy : public testing::TestWithParam<CopyCase> {};
 // runs past the end of either.
 TEST_P(BlockCopy, CopiesAtMostWhatBothElementsHold) {
   const CopyCase& c = GetParam();
-  ElementFixture source(kind_code::kU, 3, {}, {1, 2, 3});
-  ElementFixture destination(kind_code::kU, 1, {0});
-  ElementFixture copy(kind_code::kSyncro, 0, {c.count});
+  ElementFixture source(Kind::U, 3, {}, {1, 2, 3});
+  ElementFixture destination(Kind::U, 1, {0});
+  ElementFixture copy(Kind::Syncro, 0, {c.count});
   source.element.next = &destination.element;
   destination.element.next = &copy.element;
   copy.addInput(1, 1);
@@ -273,8 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BlockCopy,
                                          CopyCase{"none", 0, 0, {0, 0}}));
 
 TEST(BlockCopy, CopiesNothingWithoutTrigger) {
-  ElementFixture source(kind_code::kU, 1, {}, {5});
-  ElementFixture copy(kind_code::kSyncro, 0, {1});
+  ElementFixture source(Kind::U, 1, {}, {5});
+  ElementFixture copy(Kind::Syncro, 0, {1});
   source.element.next = &copy.element;
   copy.addInput(1, 0);
   copy.addInputFrom(source.element.signals[0]);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "engine/kind_codes.h"
 #include "tests/engine/element_fixture.h"
 
 namespace velmo {
@@ -16,7 +15,7 @@ using test::StepFunction;
 
 struct MapCase {
   const char* what;
-  int kind;
+  Kind kind;
   std::vector<long double> params;
   StepFunction step;
   std::vector<long double> inputs;
@@ -40,56 +39,56 @@ TEST_P(StaticKinds, MapTheirInput) {
   }
 }
 
-using namespace kind_code;
+using enum Kind;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, StaticKinds,
     testing::Values(
-        MapCase{"U", kU, {3}, stepGain, {2, -1}, {6, -3}},
-        MapCase{"ABS", kAbs, {}, stepAbsolute, {-2, 3}, {2, 3}},
-        MapCase{"RELAY at and above its threshold", kRelay, {-1, 0, 1}, stepRelay, {-0.1, 0, 5},
+        MapCase{"U", U, {3}, stepGain, {2, -1}, {6, -3}},
+        MapCase{"ABS", Abs, {}, stepAbsolute, {-2, 3}, {2, 3}},
+        MapCase{"RELAY at and above its threshold", Relay, {-1, 0, 1}, stepRelay, {-0.1, 0, 5},
                 {-1, 1, 1}},
         // Above the upper level and below the lower one at once: the lower wins.
-        MapCase{"RELAY2 with overlapping levels", kRelay2, {1, 5, 2, -5}, stepRelayHysteresis,
+        MapCase{"RELAY2 with overlapping levels", Relay2, {1, 5, 2, -5}, stepRelayHysteresis,
                 {1.5}, {-5}},
-        MapCase{"RELAY2 hysteresis", kRelay2, {1, 5, -1, -5}, stepRelayHysteresis,
+        MapCase{"RELAY2 hysteresis", Relay2, {1, 5, -1, -5}, stepRelayHysteresis,
                 {2, 0, -2, 0}, {5, 5, -5, -5}},
-        MapCase{"RELAY3", kRelay3, {1, 0.5, 3}, stepRelayThreeLevel, {2, 0.7, 0.2, -2, -0.7},
+        MapCase{"RELAY3", Relay3, {1, 0.5, 3}, stepRelayThreeLevel, {2, 0.7, 0.2, -2, -0.7},
                 {3, 3, 0, -3, -3}},
-        MapCase{"LUFT", kLuft, {1}, stepBacklash, {0.5, 2, 1.5, -1}, {0, 1, 1, 0}},
-        MapCase{"RESTR", kRestr, {-1, 2, 1}, stepRestriction, {0.3, 1, -5}, {0.6, 1, -1}},
-        MapCase{"INSENS", kInsens, {1}, stepDeadZone, {2, -3, 0.5, -1}, {1, -2, 0, 0}},
+        MapCase{"LUFT", Luft, {1}, stepBacklash, {0.5, 2, 1.5, -1}, {0, 1, 1, 0}},
+        MapCase{"RESTR", Restr, {-1, 2, 1}, stepRestriction, {0.3, 1, -5}, {0.6, 1, -1}},
+        MapCase{"INSENS", Insens, {1}, stepDeadZone, {2, -3, 0.5, -1}, {1, -2, 0, 0}},
         // Halves go away from zero.
-        MapCase{"QUANT", kQuant, {1}, stepQuantizer, {0.5, -0.5, 0.49, 1.49, 2.5, -2.5},
+        MapCase{"QUANT", Quant, {1}, stepQuantizer, {0.5, -0.5, 0.49, 1.49, 2.5, -2.5},
                 {1, -1, 0, 1, 3, -3}},
-        MapCase{"QUANT of a tenth", kQuant, {0.25}, stepQuantizer, {0.3, -0.4}, {0.25, -0.5}},
+        MapCase{"QUANT of a tenth", Quant, {0.25}, stepQuantizer, {0.3, -0.4}, {0.25, -0.5}},
         // The clock starts at 0.5 and goes up by 0.1: the window [0.65, 0.85]
         // holds the third and fourth steps.
-        MapCase{"MAXIN", kMaxIn, {0.65, 0.85}, stepRunningMax, {5, 1, 2, 1, 9},
+        MapCase{"MAXIN", MaxIn, {0.65, 0.85}, stepRunningMax, {5, 1, 2, 1, 9},
                 {-1e37, -1e37, 2, 2, 2}, -1e37},
-        MapCase{"MININ", kMinIn, {0.65, 0.85}, stepRunningMin, {-5, 3, 2, 1, -9},
+        MapCase{"MININ", MinIn, {0.65, 0.85}, stepRunningMin, {-5, 3, 2, 1, -9},
                 {1e37, 1e37, 2, 1, 1}, 1e37},
-        MapCase{"EXP", kExp, {2, 1, 1}, stepExponent, {0, 1}, {3, 2 * std::exp(1.0) + 1}},
-        MapCase{"LN", kLn, {2, 1, 1}, stepLogarithm, {0, std::exp(1.0L) - 1}, {0, 2}},
-        MapCase{"ARCTG", kArctg, {2, 1, 1}, stepArcTangent, {0, 1}, {1, 1 + M_PI / 2}},
-        MapCase{"SIN of its input", kSin, {2, 1, 0}, stepSine, {0.5}, {2 * std::sin(0.5)}},
-        MapCase{"POWER even exponent", kPower, {1, 2, 0, 0}, stepPower, {-3, 3, 0}, {9, 9, 0}},
-        MapCase{"POWER odd rule kept", kPower, {1, 2, 0, 1}, stepPower, {-3}, {-9}},
-        MapCase{"POWER odd extension", kPower, {2, 3, 1, 0}, stepPower, {-2, 2}, {-15, 17}},
-        MapCase{"POWER root", kPower, {1, 0.5, 0, 0}, stepPower, {4, -4}, {2, -2}},
-        MapCase{"TABLE steps", kTable, {0, 0, 1, 1, 2, 2, 3}, stepTable, {-5, 1, 1.5, 2, 2.5},
+        MapCase{"EXP", Exp, {2, 1, 1}, stepExponent, {0, 1}, {3, 2 * std::exp(1.0) + 1}},
+        MapCase{"LN", Ln, {2, 1, 1}, stepLogarithm, {0, std::exp(1.0L) - 1}, {0, 2}},
+        MapCase{"ARCTG", Arctg, {2, 1, 1}, stepArcTangent, {0, 1}, {1, 1 + M_PI / 2}},
+        MapCase{"SIN of its input", Sin, {2, 1, 0}, stepSine, {0.5}, {2 * std::sin(0.5)}},
+        MapCase{"POWER even exponent", Power, {1, 2, 0, 0}, stepPower, {-3, 3, 0}, {9, 9, 0}},
+        MapCase{"POWER odd rule kept", Power, {1, 2, 0, 1}, stepPower, {-3}, {-9}},
+        MapCase{"POWER odd extension", Power, {2, 3, 1, 0}, stepPower, {-2, 2}, {-15, 17}},
+        MapCase{"POWER root", Power, {1, 0.5, 0, 0}, stepPower, {4, -4}, {2, -2}},
+        MapCase{"TABLE steps", Table, {0, 0, 1, 1, 2, 2, 3}, stepTable, {-5, 1, 1.5, 2, 2.5},
                 {1, 1, 2, 2, 3}},
-        MapCase{"TABLE lines", kTable, {1, 0, 0, 1, 1, 2, 0}, stepTable, {-1, 0.5, 1.5, 3},
+        MapCase{"TABLE lines", Table, {1, 0, 0, 1, 1, 2, 0}, stepTable, {-1, 0.5, 1.5, 3},
                 {-1, 0.5, 0.5, -1}},
         // Points on a line have slopes A = 1 and curvatures B = 0.
-        MapCase{"TABLE spline on a line", kTable, {2, 0, 0, 1, 1, 2, 2, 0, 1, 1, 0, 0, 0},
+        MapCase{"TABLE spline on a line", Table, {2, 0, 0, 1, 1, 2, 2, 0, 1, 1, 0, 0, 0},
                 stepTable, {-1, 0.5, 1.5, 3}, {-1, 0.5, 1.5, 3}},
-        MapCase{"TABLE unknown mode", kTable, {3, 0, 1, 1, 2}, stepTable, {0.5}, {7}, 7}));
+        MapCase{"TABLE unknown mode", Table, {3, 0, 1, 1, 2}, stepTable, {0.5}, {7}, 7}));
 // clang-format on
 
 TEST(SineElement, UsesTheTimeWithoutInputs) {
-  ElementFixture f(kind_code::kSin, 1, {2, 1, 0});
+  ElementFixture f(Kind::Sin, 1, {2, 1, 0});
   f.step(stepSine, 0.5, 0.1);
   EXPECT_NEAR(f.y().value(), 2 * std::sin(0.5), 1e-11);
 }
@@ -104,7 +103,7 @@ class SumWeights : public testing::TestWithParam<SumCase> {};
 
 TEST_P(SumWeights, WeighInputsThenAddTheBias) {
   const SumCase& c = GetParam();
-  ElementFixture f(kind_code::kSum, 1, c.weights);
+  ElementFixture f(Kind::Sum, 1, c.weights);
   f.addInput(1, 1.5);  // A
   f.addInput(-1, 2);   // -B
   f.step(stepSum);
@@ -119,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SumWeights,
 // clang-format on
 
 TEST(ProductElement, MultipliesSignedInputsThenAddsTheOffset) {
-  ElementFixture f(kind_code::kMul, 1, {2, 1});
+  ElementFixture f(Kind::Mul, 1, {2, 1});
   f.addInput(1, 3);
   f.addInput(-1, 4);
   f.step(stepProduct);
@@ -127,7 +126,7 @@ TEST(ProductElement, MultipliesSignedInputsThenAddsTheOffset) {
 }
 
 TEST(KeyElement, PassesFurtherInputsWhileTheFirstIsPositive) {
-  ElementFixture f(kind_code::kKey, 1, {});
+  ElementFixture f(Kind::Key, 1, {});
   Real48& gate = f.addInput(1, 1);
   f.addInput(1, 4);
   f.addInput(-1, 1);
@@ -139,7 +138,7 @@ TEST(KeyElement, PassesFurtherInputsWhileTheFirstIsPositive) {
 }
 
 TEST(VectorElement, IgnoresTheSignsOfItsInputs) {
-  ElementFixture f(kind_code::kVector, 1, {});
+  ElementFixture f(Kind::Vector, 1, {});
   f.addInput(1, 3);
   f.addInput(-1, 4);
   f.step(stepVectorLength);
@@ -157,7 +156,7 @@ class Quotient : public testing::TestWithParam<DivCase> {};
 // 6 / 3 with factor 1 and offset 0, the divisor written three ways.
 TEST_P(Quotient, KeepsTheQuotientForAWrittenMinusOnly) {
   const DivCase& c = GetParam();
-  ElementFixture f(kind_code::kDiv, 1, {1, 0});
+  ElementFixture f(Kind::Div, 1, {1, 0});
   f.addInput(1, 6);
   f.addInput(c.divisorComponent, 3);
   f.step(stepQuotient);
@@ -172,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Quotient,
 // clang-format on
 
 TEST(Quotient, KeepsItsOutputForATinyDivisor) {
-  ElementFixture f(kind_code::kDiv, 1, {1, 0}, {7});
+  ElementFixture f(Kind::Div, 1, {1, 0}, {7});
   f.addInput(1, 6);
   f.addInput(1, 1e-10);
   f.step(stepQuotient);
@@ -182,7 +181,7 @@ TEST(Quotient, KeepsItsOutputForATinyDivisor) {
 TEST(SplineTable, FollowsTheCubicOfItsSegment) {
   // Two points (0,0), (1,1) with A = [0, 2], B = [0, 3]: on segment 1
   // y = (A1 + (B1 + (B2 - B1) dx / 3) dx) dx with B2 = 0, at dx = 0.5.
-  ElementFixture f(kind_code::kTable, 1, {2, 0, 0, 1, 1, 0, 2, 0, 3});
+  ElementFixture f(Kind::Table, 1, {2, 0, 0, 1, 1, 0, 2, 0, 3});
   f.addInput(1, 0.5);
   f.step(stepTable);
   EXPECT_NEAR(f.y().value(), (2 + (3 - 3 * 0.5 / 3) * 0.5) * 0.5, 1e-12);

@@ -45,7 +45,7 @@ std::complex<long double> referenceW(const FreqSettings& s, long double omega) {
 }
 
 bool closeToSingle(double actual, double expected) {
-  return std::fabs(actual - expected) <= kSingleTol * std::max(1.0, std::fabs(expected));
+  return test::withinTolerance(actual, expected, kSingleTol);
 }
 
 // Degrees of a phase reduced by whole turns to the nearest of another.

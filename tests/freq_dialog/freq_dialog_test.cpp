@@ -12,7 +12,7 @@
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
 #include "tests/support/test_support.h"
-#include "tests/ui/ui_harness.h"
+#include "tests/support/ui_harness.h"
 #include "ui/platform/backend.h"
 #include "ui/toolkit/cluster.h"
 #include "ui/toolkit/desktop.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/model/fake_host.h"
+#include "tests/support/fake_host.h"
 #include "tests/model/model_test_support.h"
 #include "tests/support/test_support.h"
 

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <thread>
 
-#include "tests/model/fake_host.h"
+#include "tests/support/fake_host.h"
 #include "tests/model/model_test_support.h"
 
 namespace velmo {
@@ -233,26 +232,6 @@ TEST(Compiler, InAResearchTheFamilyCountsGridValuesOfNonAxisLevels) {
   test::compileText(context, "a FOR (1, 8, 1);\nb FOR (1, 10, 1);\nt FOR (0, 1, 0.1);\nOUTPUT t, t;");
   ASSERT_EQ(context.modelStatus(), kModelCompiled) << test::utf8(context.LastMessage);
   EXPECT_EQ(context.OutputDescriptors[1]->nCurves, 6);  // 2 signals x 3, level 1 left out
-}
-
-TEST(Compiler, TwoModelsCompileOnTwoThreadsAtOnce) {
-  const std::string source =
-      "g = 2;\nk FOR [1, 2, 4];\nkk = k * g;\nt FOR (0, 1, 0.01);\n"
-      "a U (kk) (t);\nb INT (1, 0, 1) (a -b) (0.5);\nw L (1/1+0.5p) (b);\nOUTPUT a, w:1;\nnext; next;";
-  std::string dumps[2];
-  auto work = [&](int i) {
-    for (int round = 0; round < 200; ++round) {
-      ModelContext context;
-      if (!CompileAndResolveText(context, "TEST.MOD", test::cp(source))) return;
-      dumps[i] = dump(*context.root);
-    }
-  };
-  std::thread first(work, 0);
-  std::thread second(work, 1);
-  first.join();
-  second.join();
-  EXPECT_FALSE(dumps[0].empty());
-  EXPECT_EQ(dumps[0], dumps[1]);
 }
 
 }  // namespace

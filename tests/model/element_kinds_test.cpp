@@ -34,7 +34,7 @@ TEST(ElementKinds, EveryRowIsPinned) {
   const auto& kinds = ElementKinds();
   for (int i = 0; i < kKindCount; ++i) {
     const ElementKind& k = kinds[static_cast<std::size_t>(i)];
-    EXPECT_EQ(k.code, i + 1);
+    EXPECT_EQ(KindCode(k.code), i + 1);
     EXPECT_EQ(k.name.size(), 6u);
     EXPECT_EQ(k.name2.size(), 6u);
     const std::string row = test::utf8(TrimName(k.name)) + "|" + test::utf8(TrimName(k.name2)) + "|" +
@@ -43,7 +43,7 @@ TEST(ElementKinds, EveryRowIsPinned) {
     EXPECT_EQ(row, expected[i]) << "code " << i + 1;
   }
   // Code page 866 bytes as stored: МОДУЛЬ.
-  EXPECT_EQ(KindOf(4).name2, "\x8C\x8E\x84\x93\x8B\x9C");
+  EXPECT_EQ(KindOf(Kind::Abs).name2, "\x8C\x8E\x84\x93\x8B\x9C");
 }
 
 TEST(ElementKinds, FindKindByEitherNameInAnyCaseAndLength) {
@@ -52,7 +52,8 @@ TEST(ElementKinds, FindKindByEitherNameInAnyCaseAndLength) {
       {"table", 19}, {"Get", 39},   {"FOR", 50},   {"for", 50},     {"=", 48},
       {"RELAY3", 27}, {"РЕЛЕ2", 28}, {"XYZ", 0},   {"INTEGRAL", 0}, {"FLOAD", 51},
   };
-  for (const auto& [word, code] : cases) EXPECT_EQ(FindKind(test::cp(word)), code) << word;
+  for (const auto& [word, code] : cases)
+    EXPECT_EQ(KindCode(FindKind(test::cp(word))), code) << word;
 }
 
 TEST(ElementKinds, CountRulesAndTheirMessages) {
@@ -80,13 +81,13 @@ TEST(ElementKinds, CountRulesAndTheirMessages) {
       {45, true, 3, 1, ""},
   };
   for (const Case& c : cases) {
-    const ElementKind& kind = KindOf(c.code);
+    const ElementKind& kind = KindOf(Kind(c.code));
     const std::string message = c.inputs ? CheckInputCount(kind, c.count, c.parameters)
                                          : CheckParameterCount(kind, c.count);
     EXPECT_EQ(test::utf8(message), c.message) << c.code << " " << c.count;
   }
   // The rules no kind of the table uses for inputs.
-  ElementKind odd = KindOf(2);
+  ElementKind odd = KindOf(Kind::U);
   odd.nInput = rule::Odd;
   EXPECT_EQ(test::utf8(CheckInputCount(odd, 0, 0)), "количество входов должно быть нечетным");
   odd.nInput = rule::Even;

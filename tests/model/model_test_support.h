@@ -23,7 +23,7 @@ inline void addValueElements(ModelContext& context,
   for (const auto& [name, value] : values) {
     std::string padded = cp(name);
     padded.resize(6, ' ');
-    last = AppendElement(context, last, 2, padded, 1, 0, 0);
+    last = AppendElement(context, last, Kind::U, padded, 1, 0, 0);
     last->state()[0] = static_cast<long double>(value);
   }
 }

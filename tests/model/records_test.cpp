@@ -33,7 +33,7 @@ TEST(ModelRecords, CreateSetsLoopAndOutputTables) {
 TEST(ModelRecords, SignalNumbersRunThroughStateThenParameters) {
   ModelContext context;
   CreateModelRoot(context, "A.MOD");
-  ElementRecord* e = AppendElement(context, nullptr, 35, "G     ", 2, 3, 1);
+  ElementRecord* e = AppendElement(context, nullptr, Kind::Int, "G     ", 2, 3, 1);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->signalCount(), 5);
   e->params()[2] = 9.0L;
@@ -49,11 +49,11 @@ TEST(ModelRecords, ElementsAppendInSourceOrderAndReleaseAfterALoop) {
     ModelContext context(&budget);
     CreateModelRoot(context, "A.MOD");
     const auto base = budget.used();
-    ElementRecord* a = AppendElement(context, nullptr, 48, "A     ", 1, 1, 0);
-    ElementRecord* loop = AppendElement(context, a, 50, "T     ", 2, 6, 0);
+    ElementRecord* a = AppendElement(context, nullptr, Kind::Formula, "A     ", 1, 1, 0);
+    ElementRecord* loop = AppendElement(context, a, Kind::For, "T     ", 2, 6, 0);
     context.root->LoopElements[1] = loop;
-    ElementRecord* b = AppendElement(context, loop, 2, "B     ", 1, 1, 1);
-    AppendElement(context, b, 2, "C     ", 1, 1, 1);
+    ElementRecord* b = AppendElement(context, loop, Kind::U, "B     ", 1, 1, 1);
+    AppendElement(context, b, Kind::U, "C     ", 1, 1, 1);
     EXPECT_EQ(dump(*context.root).substr(0, 1), "A");
     EXPECT_EQ(LastElement(*context.root)->name, "C     ");
     EXPECT_EQ(budget.used() - base,
@@ -72,7 +72,7 @@ TEST(ModelRecords, AnElementBeyondTheBudgetIsRefusedWithAMessage) {
   MemoryBudget budget(1000);
   ModelContext context(&budget);
   CreateModelRoot(context, "A.MOD");
-  EXPECT_EQ(AppendElement(context, nullptr, 44, "D     ", 1027, 1, 1), nullptr);
+  EXPECT_EQ(AppendElement(context, nullptr, Kind::Delay, "D     ", 1027, 1, 1), nullptr);
   EXPECT_EQ(context.root->ModelStatus, kModelFailed);
   EXPECT_EQ(cp866ToUtf8(context.LastMessage), "Мало памяти для модели");
   EXPECT_EQ(context.root->elements, nullptr);
@@ -81,7 +81,7 @@ TEST(ModelRecords, AnElementBeyondTheBudgetIsRefusedWithAMessage) {
 TEST(ModelRecords, PrintersShowNamesSignalsAndScales) {
   ModelContext context;
   CreateModelRoot(context, "A.MOD");
-  ElementRecord* g = AppendElement(context, nullptr, 35, "G     ", 2, 3, 2);
+  ElementRecord* g = AppendElement(context, nullptr, Kind::Int, "G     ", 2, 3, 2);
   g->state()[0] = 0.5L;
   g->params()[0] = 1.0L;
   g->params()[1] = 2.0L;

@@ -45,7 +45,7 @@ TEST(ProtocolStatements, GetAndSetNameTheirCells) {
 
   ElementRecord* get = m.element("g");
   ASSERT_NE(get, nullptr);
-  EXPECT_EQ(get->kind, kind::Get);
+  EXPECT_EQ(get->kind, Kind::Get);
   EXPECT_EQ(get->nState, 1);
   EXPECT_EQ(get->nParam, 2);
   EXPECT_EQ(get->state()[0], 7);
@@ -55,7 +55,7 @@ TEST(ProtocolStatements, GetAndSetNameTheirCells) {
 
   ElementRecord* set = m.element("$Set");
   ASSERT_NE(set, nullptr);
-  EXPECT_EQ(set->kind, kind::Set);
+  EXPECT_EQ(set->kind, Kind::Set);
   EXPECT_EQ(set->nState, 0);
   EXPECT_EQ(set->nParam, 1);
   ASSERT_EQ(set->inputs.size(), 1u);
@@ -70,7 +70,7 @@ TEST(ProtocolStatements, RobotKeepsItsCellsAndNumbersWithinTheParameterArea) {
       << m.message();
   ElementRecord* robot = m.element("$Robot");
   ASSERT_NE(robot, nullptr);
-  EXPECT_EQ(robot->kind, kind::Robot);
+  EXPECT_EQ(robot->kind, Kind::Robot);
   EXPECT_EQ(robot->nState, 0);
   EXPECT_EQ(RobotLinkCount(*robot), 1);
   // protocol, n and five cells as 4-byte references: 28 bytes, 5 slots.

@@ -136,9 +136,9 @@ TEST_F(RobotSteps, AForceWithoutFormulaNamesItsCell) {
 
 // ---- running models -------------------------------------------------------
 
-class ProtocolRun : public ::testing::Test {
- protected:
-  // Compiles, resolves and runs the model; the final status.
+// A model with its protocol P.PRO, compiled, resolved and run.
+struct ProtocolModelRun {
+  // The final status.
   int run(const std::string& protocol, const std::string& model) {
     m.writeFile("P.PRO", protocol);
     if (!m.compile(model)) return -1;
@@ -155,6 +155,8 @@ class ProtocolRun : public ::testing::Test {
   ModelWithProtocols m;
 };
 
+class ProtocolRun : public ::testing::Test, public ProtocolModelRun {};
+
 TEST_F(ProtocolRun, SetWritesACellThatGetReadsInTheSameStep) {
   ASSERT_EQ(run("DIM u[1]; y = 2 * u[1] + 1;\n",
                 "MTree p p.pro;\n"
@@ -169,32 +171,29 @@ TEST_F(ProtocolRun, SetWritesACellThatGetReadsInTheSameStep) {
   EXPECT_EQ(state("y"), 7);
 }
 
-TEST_F(ProtocolRun, ACellWithoutFormulaEndsTheRunNamingIt) {
-  EXPECT_EQ(run("DIM z[2]; y = 1;\n",
-                "MTree p p.pro;\nt FOR (0, 1, 0.25);\n  g GET (p.z[2]);\n  OUTPUT g;\nnext;\n"),
-            kModelFailed);
-  EXPECT_EQ(m.message(), "?VODuzid-F-не задано z[2,0,0,0] в формулах p");
-}
-
-TEST_F(ProtocolRun, AnyOtherEvaluatorErrorEndsTheRunToo) {
-  EXPECT_EQ(run("x = TR(1);\n",
-                "MTree p p.pro;\nt FOR (0, 1, 0.25);\n  g GET (p.x);\n  OUTPUT g;\nnext;\n"),
-            kModelFailed);
-  EXPECT_EQ(m.message(), "Oшибка арифметики ");
-}
-
-TEST_F(ProtocolRun, ARecursiveFormulaEndsTheRunWithAMessage) {
-  EXPECT_EQ(run("x = 1 + y; y = x * 2;\n",
-                "MTree p p.pro;\nt FOR (0, 1, 0.25);\n  g GET (p.x);\n  OUTPUT g;\nnext;\n"),
-            kModelFailed);
-  EXPECT_EQ(m.message(), "?VODuzid-F-формула определена через себя: x[0,0,0,0] в формулах p");
-}
-
-TEST_F(ProtocolRun, ADivisionByZeroInAFormulaIsAnArithmeticFaultOfTheElement) {
-  EXPECT_EQ(run("x = 1 / z; z = 0;\n",
-                "MTree p p.pro;\nt FOR (0, 1, 0.25);\n  g GET (p.x);\n  OUTPUT g;\nnext;\n"),
-            kModelFailed);
-  EXPECT_EQ(m.message(), "~Деление на ноль в элементе ~g");
+// A formula of the protocol that fails while GET reads it ends the run; the
+// message says why (a cell without formula and a recursive formula named in
+// the protocol's words, an arithmetic fault as the element's).
+TEST(ProtocolRunFaults, AFailingFormulaEndsTheRunWithItsMessage) {
+  struct Case {
+    const char* protocol;
+    const char* cell;     // what the model's GET reads
+    const char* message;  // UTF-8
+  };
+  const Case cases[] = {
+      {"DIM z[2]; y = 1;\n", "z[2]", "?VODuzid-F-не задано z[2,0,0,0] в формулах p"},
+      {"x = TR(1);\n", "x", "Oшибка арифметики "},
+      {"x = 1 + y; y = x * 2;\n", "x",
+       "?VODuzid-F-формула определена через себя: x[0,0,0,0] в формулах p"},
+      {"x = 1 / z; z = 0;\n", "x", "~Деление на ноль в элементе ~g"},
+  };
+  for (const Case& c : cases) {
+    ProtocolModelRun r;
+    const std::string model = std::string("MTree p p.pro;\nt FOR (0, 1, 0.25);\n  g GET (p.") +
+                              c.cell + ");\n  OUTPUT g;\nnext;\n";
+    EXPECT_EQ(r.run(c.protocol, model), kModelFailed) << c.protocol;
+    EXPECT_EQ(r.m.message(), c.message) << c.protocol;
+  }
 }
 
 TEST_F(ProtocolRun, TheTwoLinkArmExampleSettlesAtItsReference) {

@@ -1,7 +1,5 @@
 #include "tests/support/test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -70,6 +68,10 @@ TempDir::~TempDir() {
 double relativeDifference(double a, double b) {
   const double scale = std::max({std::fabs(a), std::fabs(b), 1e-300});
   return std::fabs(a - b) / scale;
+}
+
+bool withinTolerance(double actual, double expected, double tolerance) {
+  return std::fabs(actual - expected) <= tolerance * std::max(1.0, std::fabs(expected));
 }
 
 }  // namespace velmo::test

@@ -57,4 +57,8 @@ class CurrentDirectory {
 // Relative difference |a - b| / max(|a|, |b|, tiny).
 double relativeDifference(double a, double b);
 
+// True when `actual` lies within `tolerance` of `expected`, the tolerance
+// scaled by |expected| once that is above 1.
+bool withinTolerance(double actual, double expected, double tolerance);
+
 }  // namespace velmo::test

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/core/cp866.h"
-#include "tests/ui/ui_harness.h"
+#include "tests/support/ui_harness.h"
 #include "ui/toolkit/button.h"
 #include "ui/toolkit/cluster.h"
 #include "ui/toolkit/dialog.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "tests/support/test_support.h"
-#include "tests/ui/ui_harness.h"
+#include "tests/support/ui_harness.h"
 #include "ui/toolkit/editor.h"
 #include "ui/toolkit/file_dialog.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/ui/ui_harness.h"
+#include "tests/support/ui_harness.h"
 #include "ui/platform/canvas.h"
 
 namespace velmo {

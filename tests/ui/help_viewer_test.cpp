@@ -7,7 +7,7 @@
 
 #include "tests/support/test_support.h"
 #include "ui/platform/canvas.h"
-#include "tests/ui/ui_harness.h"
+#include "tests/support/ui_harness.h"
 #include "ui/toolkit/help_source.h"
 #include "ui/toolkit/help_viewer.h"
 

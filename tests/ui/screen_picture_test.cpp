@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "tests/support/test_support.h"
-#include "tests/ui/ui_harness.h"
+#include "tests/support/ui_harness.h"
 #include "ui/platform/png_image.h"
 #include "ui/toolkit/button.h"
 #include "ui/toolkit/cluster.h"

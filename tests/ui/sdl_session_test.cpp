@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "tests/support/test_support.h"
-#include "tests/ui/ui_harness.h"
-#include "tests/ui_platform/xvfb_server.h"
+#include "tests/support/ui_harness.h"
+#include "tests/support/xvfb_server.h"
 #include "ui/platform/backend_factory.h"
 #include "ui/toolkit/editor.h"
 

@@ -13,7 +13,7 @@
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
 #include "tests/support/test_support.h"
-#include "tests/ui/ui_harness.h"
+#include "tests/support/ui_harness.h"
 #include "ui/platform/canvas.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/scroll_bar.h"

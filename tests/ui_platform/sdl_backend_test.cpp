@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/ui_platform/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 
 // The X client libraries and the session bus keep allocations for the life
 // of the process that the leak checker would report; SDL opens and closes

@@ -1,4 +1,4 @@
-#include "tests/engine/recording_host.h"
+#include "tests/support/recording_host.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "tests/model/fake_host.h"
+#include "tests/support/fake_host.h"
 
 namespace velmo::test {
 

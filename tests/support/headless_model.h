@@ -8,7 +8,7 @@
 #include "engine/model_run.h"
 #include "model/core/memory_budget.h"
 #include "model/model_context.h"
-#include "tests/engine/recording_host.h"
+#include "tests/support/recording_host.h"
 
 namespace velmo::test {
 

@@ -1,4 +1,4 @@
-#include "tests/ui/ui_harness.h"
+#include "tests/support/ui_harness.h"
 
 namespace velmo::test {
 

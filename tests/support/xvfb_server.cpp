@@ -1,4 +1,4 @@
-#include "tests/ui_platform/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "tests/engine/headless_model.h"
+#include "tests/support/headless_model.h"
 
 #include "model/compiler.h"
 #include "model/core/cp866.h"

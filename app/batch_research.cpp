@@ -1,0 +1,183 @@
+#include "app/batch_research.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "model/core/cp866.h"
+#include "model/core/safe_file_write.h"
+#include "research/node_worker.h"
+#include "research/research_round.h"
+#include "research/research_state.h"
+
+namespace velmo {
+
+namespace {
+
+// Each worker's model may grow as large as a batch run's.
+constexpr std::int64_t kWorkerMemory = std::int64_t{1} << 28;
+
+std::string plain(const std::string& message) {
+  std::string text;
+  for (char c : message) {
+    if (c != '~' && c != '\x03') text += c == '\r' ? ' ' : c;
+  }
+  return cp866ToUtf8(text);
+}
+
+// Nothing to draw or ask; the clock is the time of day, so that the
+// automatic save of a long round comes every 1000 seconds.
+class BatchResearchPort : public ResearchPort {
+ public:
+  std::int32_t now() override {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(since).count() / 10 % 100;
+    return ((60 * local.tm_hour + local.tm_min) * 60 + local.tm_sec) * 100 + std::int32_t(hundredths);
+  }
+};
+
+// "nodes done of the grid, nodes per second, time left" on a terminal.
+class ResearchProgressLine {
+ public:
+  explicit ResearchProgressLine(bool enabled) : enabled_(enabled) {}
+  ~ResearchProgressLine() { finish(); }
+
+  void update(const ResearchState& state) {
+    if (!enabled_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return;
+    next_ = now + std::chrono::milliseconds(250);
+    if (firstCount_ < 0) {
+      firstCount_ = state.StoredNodes;
+      start_ = now;
+    }
+    double grid = 1;
+    for (int i = 1; i <= state.record().ParamCount; ++i) grid *= state.record().gridCount(i);
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    const double rate = seconds > 0 ? (state.StoredNodes - firstCount_) / seconds : 0;
+    const double left = rate > 0 ? std::max(0.0, grid - state.StoredNodes) / rate : 0;
+    std::fprintf(stderr, "\r%d of %.0f nodes, %.1f nodes/s, %.0f s left\033[K", int(state.StoredNodes),
+                 grid, rate, left);
+    std::fflush(stderr);
+    shown_ = true;
+  }
+  void finish() {
+    if (shown_) std::fputs("\r\033[K", stderr);
+    shown_ = false;
+  }
+
+ private:
+  bool enabled_;
+  bool shown_ = false;
+  int firstCount_ = -1;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+std::unique_ptr<ResearchPort> MakeBatchResearchPort() { return std::make_unique<BatchResearchPort>(); }
+
+namespace {
+
+std::string formatValue(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", double(v));
+  return text;
+}
+
+}  // namespace
+
+bool WriteResearchTable(const ResearchState& state, const std::string& path, std::string& error) {
+  const ResearchRecord& r = state.record();
+  std::vector<const ResultNode*> nodes;
+  for (const ResultNode* list : {state.NewNodes.head, state.PlacedNodes.head}) {
+    for (const ResultNode* n = list; n; n = n->Next) nodes.push_back(n);
+  }
+  std::stable_sort(nodes.begin(), nodes.end(), [&r](const ResultNode* a, const ResultNode* b) {
+    for (int i = 1; i <= r.ParamCount; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      if (a->Value[k] != b->Value[k]) return a->Value[k] < b->Value[k];
+    }
+    return false;
+  });
+  std::string text;
+  for (int i = 1; i <= r.axisCount(); ++i) {
+    std::string name = r.AxisName[static_cast<std::size_t>(i)];
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    text += name + "\t";
+  }
+  text += "state\r\n";
+  for (const ResultNode* n : nodes) {
+    for (int i = 1; i <= r.axisCount(); ++i) text += formatValue(n->Value[static_cast<std::size_t>(i)]) + "\t";
+    text += std::to_string(n->State) + "\r\n";
+  }
+  return writeFileSafely(path, text, &error);
+}
+
+int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) {
+  const int jobs = options.jobs > 0 ? options.jobs
+                                    : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  std::vector<std::unique_ptr<NodeWorker>> workers;
+  std::vector<NodeRunner*> runners;
+  for (int w = 0; w < jobs; ++w) {
+    auto worker = std::make_unique<NodeWorker>(kWorkerMemory);
+    std::string message;
+    if (!worker->prepare(options.modelFile, options.tempDir, state, message)) {
+      const ModelContext& c = worker->model();
+      std::fprintf(stderr, "%s:%d:%d: %s\n", options.modelFile.c_str(), c.ErrorLine + 1,
+                   std::max<int>(c.ErrorColumn, 1), plain(message).c_str());
+      return 1;
+    }
+    runners.push_back(worker.get());
+    workers.push_back(std::move(worker));
+  }
+
+  state.record().Status = rsWaiting;
+  state.RestartSweeps();
+  state.LastSave = state.now();
+  ResearchProgressLine progress(options.progress);
+  RunResearchRound(state, runners, [&progress](const ResearchState& s) { progress.update(s); });
+  progress.finish();
+
+  const std::string& file = state.resultFile();
+  if (state.record().Status == rsError) {
+    // The nodes computed so far are kept.
+    state.SaveResearch(false);
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), plain(state.lastError).c_str());
+    return 1;
+  }
+  if (state.Modified && !state.SaveResearch(false)) {
+    std::fprintf(stderr, "%s: %s\n", file.c_str(),
+                 plain(utf8ToCp866("Ошибка при сохранении исследования!")).c_str());
+    return 1;
+  }
+  int failed = 0, errorZone = 0, total = 0;
+  for (const ResultNode* list : {state.NewNodes.head, state.PlacedNodes.head}) {
+    for (const ResultNode* n = list; n; n = n->Next) {
+      ++total;
+      if (n->State == kNodeRunFailed) ++failed;
+      if (n->State == kNodeErrorZone) ++errorZone;
+    }
+  }
+  std::printf("%s: %d nodes, %d failed, %d in the error zone\n", file.c_str(), total, failed, errorZone);
+  if (options.table) {
+    const std::string path = file + ".txt";
+    std::string error;
+    if (!WriteResearchTable(state, path, error)) {
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
+    std::printf("%s: table\n", path.c_str());
+  }
+  return 0;
+}
+
+}  // namespace velmo

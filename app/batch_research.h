@@ -1,0 +1,36 @@
+#pragma once
+// velmo --batch on a model with a RESEARCH statement: the research round
+// run to its end as the idle steps would, on several threads, the result
+// file written next to the model, one summary line.
+
+#include <memory>
+#include <string>
+
+namespace velmo {
+
+class ResearchState;
+class ResearchPort;
+
+// The port of a research without a window: nothing drawn or asked, the
+// clock the time of day (so that a long round saves itself every 1000 s).
+std::unique_ptr<ResearchPort> MakeBatchResearchPort();
+
+struct BatchResearchOptions {
+  std::string modelFile;
+  std::string tempDir;
+  bool table = false;  // also MODEL.RSH.txt
+  int jobs = 0;        // threads; 0: every core
+  bool progress = false;
+};
+
+// Computes the research (already made by the first compile pass) to the
+// end of its round. The exit code: 0, or 1 after a message on standard
+// error.
+int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options);
+
+// The tab-separated table of a research: a header of the axis names and
+// "state", then one node a line, ordered by the parameters (the first one
+// slowest). False with `error` set when the file could not be written.
+bool WriteResearchTable(const ResearchState& state, const std::string& path, std::string& error);
+
+}  // namespace velmo

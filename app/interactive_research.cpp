@@ -1,0 +1,37 @@
+#include "app/interactive_research.h"
+
+#include "app/main_app.h"
+#include "research/research_state.h"
+#include "ui/toolkit/commands.h"
+#include "ui/toolkit/message_box.h"
+
+namespace velmo {
+
+std::int32_t MessageBoxResearchPort::now() { return static_cast<std::int32_t>(app_.clock()); }
+
+void MessageBoxResearchPort::showInformation(const std::string& text) {
+  app_.messageBox(text, mfInformation, mfOKButton);
+}
+
+void MessageBoxResearchPort::showError(const std::string& text) {
+  app_.messageBox(text, mfError, mfOKButton);
+}
+
+bool MessageBoxResearchPort::confirm(const std::string& text) {
+  return app_.messageBox(text, mfConfirmation, mfOKCancel) == cmOK;
+}
+
+int MessageBoxResearchPort::askYesNoCancel(const std::string& text) {
+  const int answer = app_.messageBox(text, mfConfirmation, mfYesNoCancel);
+  return answer == cmYes ? 1 : answer == cmNo ? 0 : -1;
+}
+
+void RunResearchInRunCommand(ResearchState& research, NodeRunner& nodes) {
+  research.record().Status = rsWaiting;
+  research.RestartSweeps();
+  research.LastSave = research.now();
+  while (research.record().Status == rsWaiting) research.ResearchStep(nodes);
+  if (research.Modified) research.SaveResearch(true);
+}
+
+}  // namespace velmo

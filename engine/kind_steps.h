@@ -1,0 +1,51 @@
+#pragma once
+// The step of every element kind, in one table indexed by the kind code:
+// what the chain walk calls for an element, and whether a step of it may be
+// evaluated a second time.
+
+#include <string>
+
+#include "engine/element_step.h"
+#include "engine/random_source.h"
+#include "model/model_context.h"
+
+namespace velmo {
+
+class FormulaElements;
+class ProtocolElements;
+
+// What a step may reach beyond its own element.
+struct StepScope {
+  ModelContext& model;
+  RandomSource& random;
+  ProtocolElements* protocols;  // none: GET, SET and ROBOT end the run
+  FormulaElements& formulas;
+};
+
+// False when the element's failure ends the chain walk at once.
+using KindStepFunction = bool (*)(StepScope& scope, ElementRecord& e, const ElementStep& in);
+
+// The step of a kind that acts on its own element alone.
+using OwnStep = void (*)(ElementRecord& e, const ElementStep& in);
+
+struct KindStep {
+  KindStepFunction step;
+  OwnStep own;  // the same step, for the repeatable kinds
+  // The kind reads only its inputs, its parameters and the clock, writes
+  // only its own state slots and fails only through the arithmetic flags:
+  // from its saved state slots a step of it can be evaluated again with the
+  // same result. Its arithmetic is all long double (the x87 unit, which also
+  // flags a real's overflow); what it does in SSE registers (moving,
+  // comparing and converting reals) cannot fault.
+  bool repeatable;
+};
+
+// The step of a kind; a code outside the table gets the step that ends the
+// run with the invalid-kind message. FOR is run by the chain walk itself.
+const KindStep& KindStepOf(Kind kind);
+
+// The kind's first name as the kind table stores it (6 characters), or the
+// code in digits when it is none of the table.
+std::string KindName(Kind kind);
+
+}  // namespace velmo

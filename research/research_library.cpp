@@ -1,1 +1,0 @@
-// Translation unit that anchors the library until its sources land.

@@ -1,0 +1,51 @@
+#pragma once
+// What a research needs of the window that shows it. The research window
+// implements it; the batch mode and the tests leave most of it as it is
+// here (nothing drawn, nothing asked, every question answered "go on").
+
+#include <cstdint>
+#include <string>
+
+namespace velmo {
+
+struct ResultNode;
+struct Triangle;
+
+class ResearchPort {
+ public:
+  virtual ~ResearchPort() = default;
+
+  // The time of day in hundredths of a second.
+  virtual std::int32_t now() = 0;
+
+  // Drawing. The view measures its own redraw and reports the time it
+  // took through ResearchState::noteRedraw.
+  virtual void redrawView() {}
+  virtual void drawInfo() {}
+  virtual void drawMarker(const ResultNode& /*node*/, std::uint8_t /*state*/) {}
+  // A triangle taken in (colour 1..15) or erased (colour 0) while the
+  // triangulation is shown.
+  virtual void drawTriangle(const Triangle& /*triangle*/, int /*colour*/) {}
+
+  // Messages (code page 866, with the centring and highlight marks).
+  virtual void showInformation(const std::string& /*text*/) {}
+  virtual void showError(const std::string& /*text*/) {}
+  // An OK/Cancel question; true for OK.
+  virtual bool confirm(const std::string& /*text*/) { return true; }
+  // Yes / No / Cancel: 1, 0, -1.
+  virtual int askYesNoCancel(const std::string& /*text*/) { return 1; }
+  // The number dialog of a range change: `value` comes in proposed and
+  // goes out as typed; false on Cancel.
+  virtual bool askRangeValue(const std::string& /*title*/, const std::string& /*label*/,
+                             float& /*value*/) {
+    return false;
+  }
+  // A round of single runs has ended: the graph windows are the user's
+  // now and the research window shows again.
+  virtual void endSingleRuns() {}
+  // A wait box stands while a save or a re-sort runs.
+  virtual void showWait(const std::string& /*text*/) {}
+  virtual void hideWait() {}
+};
+
+}  // namespace velmo

@@ -1,0 +1,343 @@
+// The research run: the sweeps of the odometer over the grid, the skip
+// test, one idle step and what a model run leaves in its node.
+
+#include <cmath>
+#include <cstdlib>
+
+#include "model/evaluator.h"
+#include "model/core/cp866.h"
+#include "model/evaluator.h"
+#include "model/model_messages.h"
+#include "research/research_state.h"
+
+namespace velmo {
+
+namespace {
+
+constexpr std::int32_t kAutosaveInterval = 100000;  // hundredths: 1000 seconds
+
+// The axis names of one node, for the texts of the replacement rule.
+class NodeNames : public ResearchNames {
+ public:
+  NodeNames(const ResearchRecord& record, const ResultNode& node) : record_(record), node_(node) {}
+  bool axisValue(const std::string& name, long double& value) const override {
+    for (int i = 1; i <= record_.axisCount(); ++i) {
+      if (SameName(name, record_.AxisName[static_cast<std::size_t>(i)])) {
+        value = node_.Value[static_cast<std::size_t>(i)];
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  const ResearchRecord& record_;
+  const ResultNode& node_;
+};
+
+}  // namespace
+
+void ResearchState::RestartSweeps() {
+  const ResearchRecord& r = record_;
+  std::int16_t passes = 2;
+  if (r.ParamCount > 2 || r.AxisX > r.ParamCount || r.AxisY > r.ParamCount) passes = 4;
+  if (r.ZoneSelected == 1) passes = 8;
+  record_.PassCounter = passes;
+}
+
+void ResearchState::AdvanceOdometer(int i) {
+  ResearchRecord& r = record_;
+  if (i > 0) {
+    const auto a = static_cast<std::size_t>(i);
+    if (r.PassCounter < 0 && (i == r.AxisX || i == r.AxisY)) {
+      AdvanceOdometer(i - 1);
+      return;
+    }
+    if (++r.NodeIndex[a] > r.NodeCount[a]) {
+      r.NodeIndex[a] = 1;
+      AdvanceOdometer(i - 1);
+    }
+    r.Current[a] = GridValue(i, r.NodeIndex[a]);
+    return;
+  }
+  if (r.PassCounter < 0) {
+    if (++r.PassCounter == 0) {
+      for (int k = 1; k <= r.ParamCount; ++k) {
+        r.Current[static_cast<std::size_t>(k)] = GridValue(k, r.NodeIndex[static_cast<std::size_t>(k)]);
+      }
+    }
+    return;
+  }
+  if (--r.PassCounter == 4 && r.ZoneView == 0) {
+    for (int k = 1; k <= kMaxResearchAxes; ++k) {
+      r.ZoneMin[static_cast<std::size_t>(k)] = r.RangeMin[static_cast<std::size_t>(k)];
+      r.ZoneMax[static_cast<std::size_t>(k)] = r.RangeMax[static_cast<std::size_t>(k)];
+    }
+    r.ZoneSelected = 0;
+    EndRefinement();
+    if (port_) port_->redrawView();
+  }
+}
+
+bool ResearchState::SkipNode() const {
+  const ResearchRecord& r = record_;
+  const int pass = r.PassCounter;
+  if (pass >= 5 && pass <= 8) {
+    for (int axis : {r.AxisX, r.AxisY}) {
+      const auto a = static_cast<std::size_t>(axis);
+      if (r.Current[a] < r.ZoneMin[a] || r.Current[a] > r.ZoneMax[a]) return true;
+    }
+  }
+  const int level = std::abs(pass);
+  if (level == 3 || level == 4 || level == 7 || level == 8) {
+    for (int i = 1; i <= r.ParamCount; ++i) {
+      if (i == r.AxisX || i == r.AxisY) continue;
+      const int j = r.NodeIndex[static_cast<std::size_t>(i)];
+      if (j < 1 || j > kNodeMaskSize || !(r.NodeMask[static_cast<std::size_t>(j)] & (1u << (i - 1)))) {
+        return true;
+      }
+    }
+  }
+  // Duplicates: a node within Step/10 of the odometer lands in the bucket
+  // of the odometer's grid position whenever the odometer stands near a
+  // grid value; anywhere else both lists are searched.
+  bool nearGrid = true;
+  for (int i = 1; i <= r.ParamCount && nearGrid; ++i) {
+    const auto a = static_cast<std::size_t>(i);
+    const double step = r.Step[a];
+    const double u = step > 0 ? (double(r.Current[a]) - r.RangeMin[a]) / step : 0.5;
+    nearGrid = std::isfinite(u) && std::fabs(u - std::nearbyint(u)) < 0.35 && std::fabs(u) < 1e9;
+  }
+  if (nearGrid) {
+    const NodeGridIndex::Key key = keyOf(r.Current.data());
+    for (const NodeGridIndex* index : {&index_, &pendingIndex_}) {
+      for (const ResultNode* n : index->at(key)) {
+        if (IsAtCurrentNode(*n)) return true;
+      }
+    }
+    return false;
+  }
+  for (const ResultNode* list : {NewNodes.head, PlacedNodes.head}) {
+    for (const ResultNode* n = list; n; n = n->Next) {
+      if (IsAtCurrentNode(*n)) return true;
+    }
+  }
+  for (const auto& n : pendingNodes_) {
+    if (IsAtCurrentNode(*n)) return true;
+  }
+  return false;
+}
+
+bool ResearchState::FindWork() {
+  ResearchRecord& r = record_;
+  const bool negative = r.PassCounter < 0;
+  if (!SingleRun) {
+    while (r.PassCounter != 0 && SkipNode()) AdvanceOdometer(r.ParamCount);
+  } else if (negative) {
+    for (;;) {
+      AdvanceOdometer(r.ParamCount);
+      if (r.PassCounter == 0) break;
+      bool enabled = true;
+      for (int i = 1; i <= r.ParamCount && enabled; ++i) {
+        if (i == r.AxisX || i == r.AxisY) continue;
+        const int j = r.NodeIndex[static_cast<std::size_t>(i)];
+        enabled = j >= 1 && j <= kNodeMaskSize &&
+                  (r.NodeMask[static_cast<std::size_t>(j)] & (1u << (i - 1)));
+      }
+      if (enabled) break;
+    }
+  }
+  return r.PassCounter != 0;
+}
+
+void ResearchState::EndRound(bool negativeAtEntry) {
+  if (port_) port_->redrawView();
+  if (negativeAtEntry) {
+    record_.Status = rsPaused;
+    if (SingleRun) {
+      SingleRun = false;
+      if (port_) port_->endSingleRuns();
+    }
+    return;
+  }
+  record_.Status = rsFinished;
+  if (port_) port_->drawInfo();
+  if (Modified) SaveResearch(false);
+  if (port_) {
+    port_->showInformation("\x03" + ru("Сетка заполнена - исследование завершено. Для уменьшения "
+                                       "шага сетки нажмите ~F9~!"));
+  }
+}
+
+void ResearchState::ResearchStep(NodeRunner& runner) {
+  if (port_) port_->drawInfo();
+  const bool negative = record_.PassCounter < 0;
+  if (!FindWork()) {
+    EndRound(negative);
+    return;
+  }
+  record_.Status = rsSimulating;
+  for (int i = record_.ParamCount + 1; i <= axisCount(); ++i) {
+    record_.Current[static_cast<std::size_t>(i)] = 0;
+  }
+  if (port_) {
+    ResultNode marker;
+    marker.Value.assign(record_.Current.begin(), record_.Current.begin() + axisCount() + 1);
+    port_->drawMarker(marker, rsSimulating);
+    port_->drawInfo();
+  }
+  const NodeOutcome outcome = runner.runNode(record_);
+  record_.Status = rsWaiting;
+  CommitNode(outcome);
+}
+
+void ResearchState::researchError(const std::string& name) {
+  record_.Status = rsError;
+  lastError = ru("в RESEARCH ссылка на несуществующий элемент ~") + TrimName(name);
+  if (port_) port_->showError("\x03" + lastError);
+}
+
+void ResearchState::addNodeResults(ResultNode& node, const NodeOutcome& outcome, bool& rangeMoved) {
+  for (int i = record_.ParamCount + 1; i <= axisCount(); ++i) {
+    const auto a = static_cast<std::size_t>(i);
+    const float value = outcome.criteria[a - static_cast<std::size_t>(record_.ParamCount)];
+    node.Value[a] = record_.Current[a] = value;
+    bool grew = false;
+    if (value < record_.RangeMin[a]) {
+      record_.RangeMin[a] = value;
+      if (record_.ZoneView == 0) record_.ViewMin[a] = value;
+      grew = true;
+    }
+    if (value > record_.RangeMax[a]) {
+      record_.RangeMax[a] = value;
+      if (record_.ZoneView == 0) record_.ViewMax[a] = value;
+      grew = true;
+    }
+    if (grew && RescaleAxis(i)) rangeMoved = true;
+  }
+}
+
+bool ResearchState::CommitNode(const NodeOutcome& outcome) {
+  const std::uint8_t status = outcome.modelStatus;
+  if (status != kModelFailed && outcome.missingFlag != 0) {
+    researchError(record_.ErrorFlagName[static_cast<std::size_t>(outcome.missingFlag)]);
+    return false;
+  }
+  if (status == kModelCompiled) {
+    record_.Status = rsPaused;
+    if (port_) port_->showInformation("\x03" + ru("Исследование прервано!"));
+    EndRefinement();
+    if (port_) port_->redrawView();
+    return false;
+  }
+  ResultNode* node = nullptr;
+  if (status == kModelFailed || status == 0) {
+    node = AddNode();
+    node->State = status == kModelFailed ? kNodeRunFailed : kNodeErrorZone;
+  } else if (!SkipNode()) {
+    node = AddNode();
+    if (outcome.missingCriterion != 0) {
+      // The criteria before the missing one keep their values.
+      for (int k = 1; k < outcome.missingCriterion; ++k) {
+        const auto a = static_cast<std::size_t>(record_.ParamCount + k);
+        node->Value[a] = record_.Current[a] = outcome.criteria[static_cast<std::size_t>(k)];
+      }
+      researchError(record_.AxisName[static_cast<std::size_t>(record_.ParamCount + outcome.missingCriterion)]);
+      return false;
+    }
+    bool rangeMoved = false;
+    addNodeResults(*node, outcome, rangeMoved);
+    node->State = kNodeComputed;
+    if (record_.ReplacedCriterion != 0) ApplyReplacement(*node);
+    PlaceNode(node);
+    if (port_ && InSlice(*node, false)) {
+      if (rangeMoved || now() - DrawStart >= 10 * DrawDuration) port_->redrawView();
+    }
+    Modified = true;
+    if (now() - LastSave >= kAutosaveInterval) SaveResearch(false);
+  }
+  if (record_.PassCounter > 0) RestartSweeps();
+  if (node && port_) {
+    port_->drawMarker(*node, node->State);
+    port_->drawInfo();
+  }
+  return true;
+}
+
+std::vector<ResearchState::PlannedNode> ResearchState::PlanNodes(int limit) {
+  std::vector<PlannedNode> plan;
+  if (SingleRun || record_.PassCounter < 0 || record_.ZoneSelected || record_.RefineActive) {
+    return plan;
+  }
+  const ResearchRecord saved = record_;
+  while (static_cast<int>(plan.size()) < limit && FindWork()) {
+    PlannedNode node;
+    for (int i = 1; i <= record_.ParamCount; ++i) {
+      const auto a = static_cast<std::size_t>(i);
+      node.current[a] = record_.Current[a];
+      node.nodeIndex[a] = record_.NodeIndex[a];
+    }
+    node.passCounter = record_.PassCounter;
+    plan.push_back(node);
+    auto taken = std::make_unique<ResultNode>();
+    taken->Value.assign(record_.Current.begin(), record_.Current.begin() + record_.ParamCount + 1);
+    pendingIndex_.add(keyOf(taken->Value.data()), taken.get());
+    pendingNodes_.push_back(std::move(taken));
+    if (record_.PassCounter > 0) RestartSweeps();
+  }
+  record_ = saved;
+  pendingIndex_.clear();
+  pendingNodes_.clear();
+  return plan;
+}
+
+bool ResearchState::CommitPlanned(const PlannedNode& planned, const NodeOutcome& outcome) {
+  for (int i = 1; i <= record_.ParamCount; ++i) {
+    const auto a = static_cast<std::size_t>(i);
+    record_.Current[a] = planned.current[a];
+    record_.NodeIndex[a] = planned.nodeIndex[a];
+  }
+  record_.PassCounter = planned.passCounter;
+  for (int i = record_.ParamCount + 1; i <= axisCount(); ++i) {
+    record_.Current[static_cast<std::size_t>(i)] = 0;
+  }
+  record_.Status = rsWaiting;
+  return CommitNode(outcome) && record_.Status == rsWaiting;
+}
+
+void ResearchState::BeginSingleRuns() {
+  record_.PassCounter = -2;
+  record_.Status = rsWaiting;
+  SingleRun = true;
+}
+
+void ResearchState::ApplyReplacement(ResultNode& node) {
+  const int k = record_.ReplacedCriterion;
+  if (k < 1 || k > record_.CriterionCount) return;
+  const auto kept = static_cast<std::size_t>(axisCount() + 1);
+  const auto replaced = static_cast<std::size_t>(record_.ParamCount + k);
+  node.Value[kept] = node.Value[replaced];
+  if (!ConditionText || !ReplacementText) return;
+  ModelContext empty;
+  ModelContext& model = model_ ? *model_ : empty;
+  const NodeNames names(record_, node);
+  const std::string message = model.LastMessage;
+  const Evaluation condition = Evaluate(model, *ConditionText, &names, kNoLevelLimit, false);
+  if (condition.ok() && condition.value != 0) {
+    const Evaluation value = Evaluate(model, *ReplacementText, &names, kNoLevelLimit, false);
+    if (value.ok()) node.Value[replaced] = static_cast<float>(value.value);
+  }
+  model.LastMessage = message;
+}
+
+void ResearchState::RestoreReplacedCriterion() {
+  const int k = record_.ReplacedCriterion;
+  if (k < 1 || k > record_.CriterionCount) return;
+  const auto kept = static_cast<std::size_t>(axisCount() + 1);
+  const auto replaced = static_cast<std::size_t>(record_.ParamCount + k);
+  for (ResultNode* list : {NewNodes.head, PlacedNodes.head}) {
+    for (ResultNode* n = list; n; n = n->Next) n->Value[replaced] = n->Value[kept];
+  }
+}
+
+}  // namespace velmo

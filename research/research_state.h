@@ -1,0 +1,219 @@
+#pragma once
+// The whole state of one research: its record, the two node lists, the
+// triangulation, the replacement rule and the bookkeeping of redraws and
+// saves. The application owns it (one per research window); the compiler
+// fills it through ResearchSetup and the engine reads the node being
+// computed through ResearchHooks.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/research_hooks.h"
+#include "model/model_host.h"
+#include "model/research_record.h"
+#include "research/node_grid_index.h"
+#include "research/node_run.h"
+#include "research/research_nodes.h"
+#include "research/research_port.h"
+
+namespace velmo {
+
+class MemoryBudget;
+class TriangleEdgeIndex;
+
+class ResearchState : public ResearchSetup, public ResearchHooks {
+ public:
+  // `port` (may be null: nothing drawn or asked, the clock stands at 0)
+  // must outlive the state.
+  explicit ResearchState(std::string resultFile, ResearchPort* port = nullptr);
+  ~ResearchState() override;
+  ResearchState(const ResearchState&) = delete;
+  ResearchState& operator=(const ResearchState&) = delete;
+
+  // ---- ResearchSetup (the RESEARCH statement) --------------------------
+  int familyFactor(int level) const override { return FamilyFactor(record_, level); }
+  ResearchRecord& record() override { return record_; }
+  const ResearchRecord& record() const { return record_; }
+  bool loadedFromFile() const override { return loaded_; }
+  void completeSetup() override;
+
+  // ---- ResearchHooks (the engine) ---------------------------------------
+  bool singleRun() const override { return SingleRun; }
+  int paramCount() const override { return record_.ParamCount; }
+  float current(int level) const override;
+  int axisX() const override { return record_.AxisX; }
+  int axisY() const override { return record_.AxisY; }
+
+  // ---- Grid (research_grid.cpp) -------------------------------------------
+  int axisCount() const { return record_.axisCount(); }
+  float GridValue(int i, int j) const;
+  // j of the grid value of parameter i that `value` equals (tolerance
+  // 0.001 Step), or 0.
+  int GridIndexOf(int i, float value) const;
+  bool InSlice(const ResultNode& node, bool ignoreView) const;
+  // Every parameter of `node` within Step/10 of Current.
+  bool IsAtCurrentNode(const ResultNode& node) const;
+  // Whether `level` halvings of the shown axes stay within the 4096 values;
+  // false after the refusal message.
+  bool RefineAllowed(int level);
+  void Refine(int i, int n);
+  void EndRefinement();
+  // A refinement chosen in the window: temporary while a round is under
+  // way. `both` refines AxisX and AxisY (pair A and B), else parameter i.
+  void RefineChosen(int i, int level, bool both);
+  bool RescaleAxis(int i);
+  void ChangeRangeMin(int i) { changeRange(i, false); }
+  void ChangeRangeMax(int i) { changeRange(i, true); }
+  void Resort();
+  // ViewMin/ViewMax and the zone from the ranges, zone cleared.
+  void ResetViewToRanges();
+
+  // ---- Run (research_run.cpp) ---------------------------------------------
+  void RestartSweeps();
+  void AdvanceOdometer(int i);
+  bool SkipNode() const;
+  // One idle step: skips to the next node that needs a run and computes it
+  // with `runner`, or ends the round.
+  void ResearchStep(NodeRunner& runner);
+  // The part of a step after the run of the node at the odometer.
+  // False when the step stopped (interrupted run, research error).
+  bool CommitNode(const NodeOutcome& outcome);
+  // The sweep search of step 2 alone: true when a node at the odometer
+  // needs a run, false when the round is over (PassCounter 0).
+  bool FindWork();
+  // Step 3: the round is over.
+  void EndRound(bool negativeAtEntry);
+  // The nodes that the next steps of the round would compute, at most
+  // `limit`, in the order they would come: what each step's search finds
+  // when every node before it is taken as computed. The state is left as
+  // it was. Empty when the next step ends the round; also whenever a zone
+  // or a temporary refinement is in force (the sweeps then change the
+  // grid), so that such steps go one at a time.
+  struct PlannedNode {
+    std::array<float, kMaxResearchParams + 1> current{};
+    std::array<std::int16_t, kMaxResearchParams + 1> nodeIndex{};
+    std::int16_t passCounter = 0;
+  };
+  std::vector<PlannedNode> PlanNodes(int limit);
+  // The step of a planned node after its run: as ResearchStep would
+  // commit it. False when the round stopped there.
+  bool CommitPlanned(const PlannedNode& planned, const NodeOutcome& outcome);
+  // Sets the single-run state of a run requested from the window.
+  void BeginSingleRuns();
+  // The model whose signals the replacement rule may name (may be null).
+  void setModel(ModelContext* model) { model_ = model; }
+  void ApplyReplacement(ResultNode& node);
+  void RestoreReplacedCriterion();
+
+  // ---- Placing (node_placement.cpp, triangulation.cpp) ---------------------
+  void PlaceNode(ResultNode* node);
+  bool AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c);
+  void RemoveTriangle(Triangle* t);
+  void RemoveAllTriangles();
+  Triangle* triangles() const { return triangleHead_; }
+  // The flip pass as written, restarting from the head after every flip;
+  // for comparing with the indexed pass.
+  void setLiteralFlipPass(bool literal) { literalFlips_ = literal; }
+  // Orientation tolerance for the hull's visibility test.
+  float visibilityTolerance() const;
+
+  // ---- Nodes -----------------------------------------------------------------
+  // A new node at Current, pushed at the head of NewNodes.
+  ResultNode* AddNode();
+  // A node appended behind `last` of `list` as a loaded file gives it.
+  ResultNode* AppendLoadedNode(NodeList& list, ResultNode*& last);
+  void DeleteNode(ResultNode* node);
+  int nodeValueCount() const { return axisCount() + 2; }
+  // Rebuilds the duplicate index after the grid changed.
+  void ReindexNodes();
+
+  // ---- Saving (result_file.cpp) ----------------------------------------
+  bool SaveResearch(bool ask);
+  // False (with `error` naming the file) when the file cannot be used.
+  bool LoadResearch(const std::string& path, std::string& error);
+  const std::string& resultFile() const { return resultFile_; }
+  // Whether the next RESEARCH statement continues from the result file.
+  void setLoadFromFile(bool load) { loadFromFile_ = load; }
+  bool loadFromFileRequested() const { return loadFromFile_; }
+  void markLoaded() { loaded_ = true; }
+
+  // ---- Redraw throttle -------------------------------------------------------
+  // The view says how long its redraw took (hundredths, capped at 600).
+  void noteRedraw(std::int32_t start, std::int32_t duration);
+  std::int32_t now() const { return port_ ? port_->now() : 0; }
+  ResearchPort* port() const { return port_; }
+
+  // Node lists and non-persistent fields (names as the research knows them).
+  NodeList NewNodes;
+  NodeList PlacedNodes;
+  std::optional<std::string> ConditionText;
+  std::optional<std::string> ReplacementText;
+  std::array<std::optional<std::string>, kMaxResearchCriteria + 1> LevelText{};
+  std::vector<std::string> Legend;
+  std::int32_t DrawStart = 0;
+  std::int32_t DrawDuration = 0;
+  std::int32_t LastSave = 0;
+  bool Modified = false;
+  bool SingleRun = false;
+  std::int32_t StoredNodes = 0;
+  int PlotColour = 1;
+  // The research error's message (code page 866), when Status became 1.
+  std::string lastError;
+  // Labels of the window kept for the result file: colour and stored form.
+  struct StoredLabel {
+    std::uint16_t colour = 0;
+    std::vector<std::uint8_t> record;  // the LabelRecord bytes
+  };
+  std::vector<StoredLabel> labels;
+
+ private:
+  void changeRange(int i, bool upper);
+  void researchError(const std::string& name);
+  void addNodeResults(ResultNode& node, const NodeOutcome& outcome, bool& rangeMoved);
+  void placeOnCurve(ResultNode* q);
+  void placeInTriangulation(ResultNode* q);
+  bool startTriangulation(ResultNode* q);
+  bool insertIntoHull(ResultNode* q);
+  void insertInside(ResultNode* q);
+  void flipPass();
+  void flipPassLiteral();
+  bool tryFlips(Triangle* t);
+  Triangle* findNeighbour(const Triangle* t, ResultNode* a, ResultNode* b) const;
+  void linkTriangle(Triangle* t);
+  void unlinkTriangle(Triangle* t);
+  bool sameSlice(const ResultNode& a, const ResultNode& b) const;
+  NodeGridIndex::Key keyOf(const float* values) const;
+  void indexNode(ResultNode* node);
+
+  struct GridValues {
+    float start = 0;
+    float step = 0;
+    std::vector<float> values;  // values[j - 1] is grid value j
+  };
+  mutable std::array<GridValues, kMaxResearchParams + 1> gridCache_{};
+
+  std::string resultFile_;
+  ResearchPort* port_;
+  ResearchRecord record_;
+  bool loadFromFile_ = false;
+  bool loaded_ = false;
+  bool literalFlips_ = false;
+  ModelContext* model_ = nullptr;
+  std::vector<std::unique_ptr<ResultNode>> nodes_;
+  std::vector<std::unique_ptr<Triangle>> trianglePool_;
+  Triangle* triangleHead_ = nullptr;
+  NodeGridIndex index_;
+  // Nodes a plan has taken, counted as computed while planning.
+  NodeGridIndex pendingIndex_;
+  std::vector<std::unique_ptr<ResultNode>> pendingNodes_;
+  std::unique_ptr<TriangleEdgeIndex> edges_;
+};
+
+// The 15-character text of a status.
+std::string StatusText(std::uint8_t status);
+
+}  // namespace velmo

@@ -1,0 +1,317 @@
+// The triangulation of the nodes of one slice, kept as nodes arrive: the
+// hull ring through the nodes' links, outside nodes joined to the edges
+// they see, inside nodes splitting the triangle they fall in, and the flip
+// pass that replaces a long diagonal of a convex quadrilateral by the
+// short one.
+//
+// The flip pass takes the first unchecked triangle of the list again after
+// every flip and looks for the triangle across each edge. Triangles are
+// only ever added at the head, so the first unchecked one is the newest
+// one still unchecked, and the triangle across an edge that stands first
+// in the list is the newest one on that edge: a stack and an edge index
+// find both without walking the list, with the same triangles in the same
+// order as the walk.
+
+#include <algorithm>
+#include <cmath>
+
+#include "research/plane_geometry.h"
+#include "research/triangle_edge_index.h"
+#include "research/research_state.h"
+
+namespace velmo {
+
+namespace {
+
+bool hasVertex(const Triangle& t, const ResultNode* n) {
+  return t.VertexA == n || t.VertexB == n || t.VertexC == n;
+}
+
+}  // namespace
+
+float ResearchState::visibilityTolerance() const {
+  // The tolerance as written suits planes of unit size; a plane in small
+  // units (a capacitance in farads) scales it down with its area.
+  const auto x = static_cast<std::size_t>(record_.AxisX);
+  const auto y = static_cast<std::size_t>(record_.AxisY);
+  const double area = double(record_.RangeMax[x] - record_.RangeMin[x]) *
+                      double(record_.RangeMax[y] - record_.RangeMin[y]);
+  const double scale = std::isfinite(area) && area >= 0 ? std::min(1.0, area) : 1.0;
+  return static_cast<float>(0.00001 * scale);
+}
+
+void ResearchState::linkTriangle(Triangle* t) {
+  static_assert(sizeof(std::uint64_t) == 8);
+  t->Prev = nullptr;
+  t->Next = triangleHead_;
+  if (triangleHead_) triangleHead_->Prev = t;
+  triangleHead_ = t;
+  if (!edges_) edges_ = std::make_unique<TriangleEdgeIndex>();
+  edges_->add(t);
+}
+
+void ResearchState::unlinkTriangle(Triangle* t) {
+  (t->Prev ? t->Prev->Next : triangleHead_) = t->Next;
+  if (t->Next) t->Next->Prev = t->Prev;
+  t->Next = t->Prev = nullptr;
+  t->removed = true;
+  if (edges_) edges_->remove(t);
+}
+
+bool ResearchState::AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c) {
+  const auto x = static_cast<std::size_t>(record_.AxisX);
+  const auto y = static_cast<std::size_t>(record_.AxisY);
+  const PlanePoint pa{a->Value[x], a->Value[y]}, pb{b->Value[x], b->Value[y]}, pc{c->Value[x], c->Value[y]};
+  if (Collinear(pa, pb, pc)) return false;
+  auto triangle = std::make_unique<Triangle>();
+  Triangle* t = triangle.get();
+  t->VertexA = a;
+  t->VertexB = b;
+  t->VertexC = c;
+  t->order = trianglePool_.size() + 1;
+  trianglePool_.push_back(std::move(triangle));
+  linkTriangle(t);
+  if (record_.DisplayMode == kShowTriangulation && port_) {
+    PlotColour = PlotColour >= 15 ? 1 : PlotColour + 1;
+    port_->drawTriangle(*t, PlotColour);
+  }
+  return true;
+}
+
+void ResearchState::RemoveTriangle(Triangle* t) {
+  if (record_.DisplayMode == kShowTriangulation && port_) port_->drawTriangle(*t, 0);
+  unlinkTriangle(t);
+}
+
+void ResearchState::RemoveAllTriangles() {
+  while (triangleHead_) RemoveTriangle(triangleHead_);
+  trianglePool_.clear();
+  if (edges_) edges_->clear();
+}
+
+bool ResearchState::sameSlice(const ResultNode& a, const ResultNode& b) const {
+  for (int i = 1; i <= record_.ParamCount; ++i) {
+    if (i == record_.AxisX || i == record_.AxisY) continue;
+    const auto k = static_cast<std::size_t>(i);
+    if (std::fabs(a.Value[k] - b.Value[k]) > 0.001f * record_.Step[k]) return false;
+  }
+  return true;
+}
+
+void ResearchState::placeInTriangulation(ResultNode* q) {
+  if (!InSlice(*q, true)) return;
+  if (!PlacedNodes.head) {
+    startTriangulation(q);
+    return;
+  }
+  if (!insertIntoHull(q)) insertInside(q);
+  flipPass();
+}
+
+bool ResearchState::startTriangulation(ResultNode* q) {
+  const auto x = static_cast<std::size_t>(record_.AxisX);
+  const auto y = static_cast<std::size_t>(record_.AxisY);
+  for (ResultNode* f = NewNodes.head; f; f = f->Next) {
+    if (f->State != kNodeComputed || !sameSlice(*f, *q)) continue;
+    for (ResultNode* h = f->Next; h; h = h->Next) {
+      if (h->State != kNodeComputed || !sameSlice(*h, *q)) continue;
+      if (!AddTriangle(q, f, h)) continue;
+      const PlanePoint pq{q->Value[x], q->Value[y]}, pf{f->Value[x], f->Value[y]},
+          ph{h->Value[x], h->Value[y]};
+      ResultNode* second = f;
+      ResultNode* third = h;
+      if (Orientation(pq, pf, ph) < 0) std::swap(second, third);
+      q->Link = second;
+      second->Link = third;
+      third->Link = q;
+      for (ResultNode* n : {q, second, third}) {
+        NewNodes.remove(n);
+        PlacedNodes.push(n);
+      }
+      flipPass();
+      for (ResultNode* n = NewNodes.head; n;) {
+        ResultNode* next = n->Next;
+        PlaceNode(n);
+        n = next;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ResearchState::insertIntoHull(ResultNode* q) {
+  const auto x = static_cast<std::size_t>(record_.AxisX);
+  const auto y = static_cast<std::size_t>(record_.AxisY);
+  ResultNode* start = PlacedNodes.head;
+  while (start && !start->Link) start = start->Next;
+  if (!start) return false;
+  const PlanePoint pq{q->Value[x], q->Value[y]};
+  const double tolerance = visibilityTolerance();
+  ResultNode* chainStart = start;
+  ResultNode* chainEnd = nullptr;
+  ResultNode* nearEdge = nullptr;  // an edge q lies just outside of, within the tolerance
+  int state = 0;
+  bool added = false;
+  ResultNode* a = start;
+  do {
+    ResultNode* b = a->Link;
+    const PlanePoint pa{a->Value[x], a->Value[y]}, pb{b->Value[x], b->Value[y]};
+    const double orientation = Orientation(pq, pa, pb);
+    if (orientation < -tolerance) {
+      if (state == 0) {
+        chainEnd = b;
+      } else if (state == 1) {
+        chainStart = a;
+        if (chainEnd) {
+          state = 2;
+        } else {
+          chainEnd = b;
+          state = 0;
+        }
+      }
+      if (AddTriangle(q, a, b)) added = true;
+    } else {
+      if (orientation < 0 && !nearEdge && !Collinear(pq, pa, pb)) nearEdge = a;
+      if (state == 0) state = 1;
+    }
+    a = b;
+  } while (a != start && a != nullptr);
+
+  if (added) {
+    NewNodes.remove(q);
+    PlacedNodes.push(q);
+    for (ResultNode* n = chainStart->Link; n && n != chainEnd;) {
+      ResultNode* next = n->Link;
+      n->Link = nullptr;
+      n = next;
+    }
+    chainStart->Link = q;
+    q->Link = chainEnd;
+    return true;
+  }
+  if (!nearEdge) return false;
+  // Just outside an edge: q joins the ring there and splits the triangle on
+  // that edge, instead of lying in a sliver outside the ring.
+  ResultNode* b = nearEdge->Link;
+  Triangle* t = nullptr;
+  for (Triangle* s = triangleHead_; s; s = s->Next) {
+    if (hasVertex(*s, nearEdge) && hasVertex(*s, b)) {
+      t = s;
+      break;
+    }
+  }
+  NewNodes.remove(q);
+  PlacedNodes.push(q);
+  nearEdge->Link = q;
+  q->Link = b;
+  if (t) {
+    ResultNode* c = t->VertexA != nearEdge && t->VertexA != b   ? t->VertexA
+                    : t->VertexB != nearEdge && t->VertexB != b ? t->VertexB
+                                                                : t->VertexC;
+    RemoveTriangle(t);
+    AddTriangle(q, nearEdge, c);
+    AddTriangle(q, c, b);
+  }
+  return true;
+}
+
+void ResearchState::insertInside(ResultNode* q) {
+  const auto x = static_cast<std::size_t>(record_.AxisX);
+  const auto y = static_cast<std::size_t>(record_.AxisY);
+  NewNodes.remove(q);
+  PlacedNodes.push(q);
+  const PlanePoint pq{q->Value[x], q->Value[y]};
+  auto point = [x, y](const ResultNode* n) { return PlanePoint{n->Value[x], n->Value[y]}; };
+  for (;;) {
+    Triangle* t = triangleHead_;
+    for (; t; t = t->Next) {
+      if (!t->Checked || hasVertex(*t, q)) continue;
+      if (InTriangle(pq, point(t->VertexA), point(t->VertexB), point(t->VertexC))) break;
+    }
+    if (!t) return;
+    ResultNode* A = t->VertexA;
+    ResultNode* B = t->VertexB;
+    ResultNode* C = t->VertexC;
+    RemoveTriangle(t);
+    const bool ab = AddTriangle(q, A, B);
+    const bool ac = AddTriangle(q, A, C);
+    const bool cb = AddTriangle(q, C, B);
+    if (ab && ac && cb) return;
+    // q lies on an edge: on the hull it joins the ring between the edge's
+    // ends, which must be neighbours there (a diagonal between two hull
+    // corners has both ends on the hull too); inside, the triangle across
+    // the edge is split as well.
+    for (auto [u, v] : {std::pair{A, B}, std::pair{A, C}, std::pair{C, B}}) {
+      if (!Collinear(pq, point(u), point(v))) continue;
+      if (u->Link == v) {
+        u->Link = q;
+        q->Link = v;
+        return;
+      }
+      if (v->Link == u) {
+        v->Link = q;
+        q->Link = u;
+        return;
+      }
+    }
+  }
+}
+
+Triangle* ResearchState::findNeighbour(const Triangle* t, ResultNode* a, ResultNode* b) const {
+  if (!literalFlips_ && edges_) return edges_->across(t, a, b);
+  for (Triangle* s = triangleHead_; s; s = s->Next) {
+    if (s != t && hasVertex(*s, a) && hasVertex(*s, b)) return s;
+  }
+  return nullptr;
+}
+
+// True when an edge of t flipped (t is then gone).
+bool ResearchState::tryFlips(Triangle* t) {
+  const auto x = static_cast<std::size_t>(record_.AxisX);
+  const auto y = static_cast<std::size_t>(record_.AxisY);
+  auto point = [x, y](const ResultNode* n) { return PlanePoint{n->Value[x], n->Value[y]}; };
+  const std::array<std::array<ResultNode*, 3>, 3> edges{{{t->VertexA, t->VertexB, t->VertexC},
+                                                          {t->VertexB, t->VertexC, t->VertexA},
+                                                          {t->VertexC, t->VertexA, t->VertexB}}};
+  for (const auto& [a, b, c] : edges) {
+    Triangle* s = findNeighbour(t, a, b);
+    if (!s) continue;
+    ResultNode* d = s->VertexA != a && s->VertexA != b   ? s->VertexA
+                    : s->VertexB != a && s->VertexB != b ? s->VertexB
+                                                         : s->VertexC;
+    const PlanePoint pa = point(a), pb = point(b), pc = point(c), pd = point(d);
+    // Distances compared by their squares.
+    const double cd = (pc.x - pd.x) * (pc.x - pd.x) + (pc.y - pd.y) * (pc.y - pd.y);
+    const double ab = (pa.x - pb.x) * (pa.x - pb.x) + (pa.y - pb.y) * (pa.y - pb.y);
+    if (!(cd < ab) || Collinear(pc, pd, pa) || Collinear(pc, pd, pb)) continue;
+    if (!(Orientation(pa, pc, pd) * Orientation(pb, pc, pd) < 0)) continue;
+    RemoveTriangle(t);
+    RemoveTriangle(s);
+    AddTriangle(a, c, d);
+    AddTriangle(b, c, d);
+    return true;
+  }
+  return false;
+}
+
+void ResearchState::flipPass() {
+  if (literalFlips_ || !edges_) {
+    flipPassLiteral();
+    return;
+  }
+  while (Triangle* t = edges_->firstUnchecked()) {
+    if (!tryFlips(t)) t->Checked = 1;
+  }
+}
+
+void ResearchState::flipPassLiteral() {
+  for (;;) {
+    Triangle* t = triangleHead_;
+    while (t && t->Checked) t = t->Next;
+    if (!t) return;
+    if (!tryFlips(t)) t->Checked = 1;
+  }
+}
+
+}  // namespace velmo

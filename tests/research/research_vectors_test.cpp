@@ -1,0 +1,125 @@
+// The reference researches: each model run to the end of its round must
+// give the record, the nodes in the order computed, both lists, the hull
+// links and the triangles of its vector.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <map>
+
+#include "model/core/cp866.h"
+#include "tests/research/research_fixture.h"
+
+namespace velmo {
+namespace {
+
+std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+std::uint32_t bits(const nlohmann::json& j) { return bits(static_cast<float>(j.get<double>())); }
+
+class ResearchVectors : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ResearchVectors, RoundEndsAsTheVectorSays) {
+  const auto dir = test::vectorsDir();
+  ASSERT_TRUE(dir) << "no reference vectors";
+  const auto base = *dir / "research" / GetParam();
+  const auto expected = nlohmann::json::parse(test::readFileText(base.string() + ".expected.json"));
+  auto r = test::CompiledResearch::fromFile(base.string() + ".MOD");
+
+  if (expected["stage"] == "compile") {
+    ASSERT_FALSE(r->compiled());
+    EXPECT_EQ(r->message(), expected["message"].get<std::string>());
+    EXPECT_EQ(r->errorLine(), expected["line"].get<int>());
+    EXPECT_EQ(r->errorColumn(), expected["column"].get<int>());
+    return;
+  }
+  ASSERT_TRUE(r->compiled()) << r->message();
+  const int steps = r->runRound();
+  EXPECT_EQ(steps, expected["steps"].get<int>());
+
+  const auto& rec = expected["record"];
+  const ResearchRecord& got = r->record();
+  const int p = rec["ParamCount"], c = rec["CriterionCount"];
+  EXPECT_EQ(got.ParamCount, p);
+  EXPECT_EQ(got.CriterionCount, c);
+  for (int i = 1; i <= p + c; ++i) {
+    const auto a = static_cast<std::size_t>(i);
+    SCOPED_TRACE("axis " + std::to_string(i));
+    EXPECT_EQ(cp866ToUtf8(got.AxisName[a]), rec["AxisName"][a - 1].get<std::string>());
+    EXPECT_EQ(got.gridCount(i), rec["NodeCount"][a - 1].get<int>());
+    EXPECT_EQ(bits(got.Step[a]), bits(rec["Step"][a - 1]));
+    EXPECT_EQ(bits(got.RangeMin[a]), bits(rec["RangeMin"][a - 1]));
+    EXPECT_EQ(bits(got.RangeMax[a]), bits(rec["RangeMax"][a - 1]));
+  }
+  for (int k = 1; k <= c; ++k) {
+    EXPECT_EQ(got.CriterionSignal[std::size_t(k)], rec["CriterionSignal"][std::size_t(k - 1)].get<int>());
+  }
+  ASSERT_EQ(got.ErrorFlagCount, rec["ErrorFlagCount"].get<int>());
+  for (int f = 1; f <= got.ErrorFlagCount; ++f) {
+    EXPECT_EQ(cp866ToUtf8(got.ErrorFlagName[std::size_t(f)]), rec["ErrorFlagName"][std::size_t(f - 1)].get<std::string>());
+    EXPECT_EQ(got.ErrorFlagSignal[std::size_t(f)], rec["ErrorFlagSignal"][std::size_t(f - 1)].get<int>());
+  }
+  EXPECT_EQ(got.Status, rec["Status"].get<int>());
+  EXPECT_EQ(got.PassCounter, rec["PassCounter"].get<int>());
+  if (expected.contains("message")) {
+    ASSERT_FALSE(r->port.information.empty());
+    EXPECT_EQ(cp866ToUtf8(r->port.information.back()), "\x03" + expected["message"].get<std::string>());
+  }
+
+  // Nodes in computed order: NewNodes takes them at its head, so creation
+  // order is the order of the records in memory; identify nodes by params.
+  const auto& nodes = expected["nodes"];
+  auto nodeKey = [&](const ResultNode* n) {
+    std::vector<std::uint32_t> key;
+    for (int i = 1; i <= p; ++i) key.push_back(bits(n->Value[std::size_t(i)]));
+    return key;
+  };
+  std::map<std::vector<std::uint32_t>, int> indexOf;
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    std::vector<std::uint32_t> key;
+    for (const auto& v : nodes[k]["params"]) key.push_back(bits(v));
+    indexOf[key] = int(k);
+  }
+  const auto all = test::allNodes(r->state());
+  ASSERT_EQ(all.size(), nodes.size());
+  std::map<const ResultNode*, int> number;
+  for (const ResultNode* n : all) {
+    auto it = indexOf.find(nodeKey(n));
+    ASSERT_NE(it, indexOf.end());
+    number[n] = it->second;
+    const auto& want = nodes[std::size_t(it->second)];
+    EXPECT_EQ(n->State, want["state"].get<int>()) << "node " << it->second;
+    for (int k = 1; k <= c; ++k) {
+      EXPECT_EQ(bits(n->Value[std::size_t(p + k)]), bits(want["criteria"][std::size_t(k - 1)]))
+          << "node " << it->second << " criterion " << k;
+    }
+  }
+  auto order = [&](const NodeList& list) {
+    std::vector<int> out;
+    for (const ResultNode* n = list.head; n; n = n->Next) out.push_back(number[n]);
+    return out;
+  };
+  EXPECT_EQ(order(r->state().NewNodes), expected["lists"]["new"].get<std::vector<int>>());
+  EXPECT_EQ(order(r->state().PlacedNodes), expected["lists"]["placed"].get<std::vector<int>>());
+  for (const ResultNode* n : all) {
+    const auto& link = expected["links"][std::size_t(number[n])];
+    if (link.is_null()) {
+      EXPECT_EQ(n->Link, nullptr) << "node " << number[n];
+    } else {
+      ASSERT_NE(n->Link, nullptr) << "node " << number[n];
+      EXPECT_EQ(number[n->Link], link.get<int>()) << "node " << number[n];
+    }
+  }
+  std::vector<std::vector<int>> triangles;
+  for (const Triangle* t = r->state().triangles(); t; t = t->Next) {
+    triangles.push_back({number[t->VertexA], number[t->VertexB], number[t->VertexC]});
+  }
+  EXPECT_EQ(triangles, expected["triangles"].get<std::vector<std::vector<int>>>());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ResearchVectors,
+                         ::testing::Values("ce_research_twice", "r1_gain_overshoot", "r4_list_grid",
+                                           "r7_error_flags"));
+
+}  // namespace
+}  // namespace velmo
