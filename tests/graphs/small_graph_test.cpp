@@ -110,6 +110,17 @@ TEST_F(SmallGraph, LabelsOfA320PixelViewReadWholeNumbers) {
   EXPECT_TRUE(TextAt(canvas, 159 - canvas.textWidth(title) / 2, v.Plot.Top / 2 - 4, title, 15));
 }
 
+// One legend line that does not fit makes all lines drop the blanks before
+// their factors, so that they stay alike.
+TEST_F(SmallGraph, LegendLinesStayAlikeWhenOneIsShortened) {
+  Canvas canvas(318, 226);
+  TGraphView& v = stepResponse();
+  v.SetCurveLegend(0, "u");
+  DrawGraph(v, canvas);
+  EXPECT_TRUE(TextAt(canvas, 152, v.Plot.Bottom + 17, "1x0.5 u", 15));
+  EXPECT_TRUE(TextAt(canvas, 152, v.Plot.Bottom + 27, "2x1 response of t...", 14));
+}
+
 TEST(TickLabels, AZeroTickNeverReadsMinusZero) {
   MemoryBudget budget;
   TGraphView v(budget, 1, kOrderTime);
