@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "model/core/safe_file_write.h"
 #include "model/kind_help.h"
 
 int main(int argc, char** argv) {
@@ -25,17 +26,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s:%s\n", argv[1], error.c_str());
     return 1;
   }
-  const std::string temp = std::string(argv[2]) + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << *source;
-    if (!out) {
-      std::fprintf(stderr, "%s: cannot write\n", temp.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(temp.c_str(), argv[2]) != 0) {
-    std::fprintf(stderr, "%s: cannot write\n", argv[2]);
+  velmo::SafeFileWriter out(argv[2]);
+  if (out.open()) out.write(source->data(), source->size());
+  if (!out.commit()) {
+    std::fprintf(stderr, "%s\n", out.error().c_str());
     return 1;
   }
   return 0;
