@@ -3,8 +3,11 @@
 // run to its end as the idle steps would, on several threads, the result
 // file written next to the model, one summary line.
 
+#include <atomic>
 #include <memory>
 #include <string>
+
+#include "graphs/graph_table.h"
 
 namespace velmo {
 
@@ -19,8 +22,13 @@ struct BatchResearchOptions {
   std::string modelFile;
   std::string tempDir;
   bool table = false;  // also MODEL.RSH.txt
+  bool csv = false;    // also MODEL.RSH.csv
+  bool utf8 = false;   // the text table in UTF-8
   int jobs = 0;        // threads; 0: every core
   bool progress = false;
+  // Set (from a signal handler, say) to end the round early: the nodes
+  // computed so far are saved and the exit code is 1.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // Computes the research (already made by the first compile pass) to the
@@ -30,7 +38,10 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options);
 
 // The tab-separated table of a research: a header of the axis names and
 // "state", then one node a line, ordered by the parameters (the first one
-// slowest). False with `error` set when the file could not be written.
-bool WriteResearchTable(const ResearchState& state, const std::string& path, std::string& error);
+// slowest); in code page 866 or UTF-8, or as comma-separated values with
+// the same header and lines. False with `error` set when the file could
+// not be written.
+bool WriteResearchTable(const ResearchState& state, const std::string& path, std::string& error,
+                        TableFormat format = TableFormat::Text);
 
 }  // namespace velmo

@@ -66,12 +66,11 @@ std::string describe(const std::optional<PrinterDevice>& device) {
 }  // namespace
 
 int runPrintTestCommand(int argc, char** argv) {
-  // No long option of its own, and no file names: only the start options.
+  constexpr const char* kUsage = "usage: velmo --print-test [-Tdir] [-Fdir]\n";
   std::vector<std::string> rest;
   for (const CommandLineItem& item : parseModeCommandLine(commandArguments(argc, argv), "--print-test", {})) {
     if (item.kind != CommandLineItem::Kind::Argument || !isOptionArgument(item.text)) {
-      std::fprintf(stderr, "velmo: unexpected %s\nusage: velmo --print-test [-Fdir]\n",
-                   std::string(item.text).c_str());
+      std::fprintf(stderr, "velmo: unexpected %s\n%s", std::string(item.text).c_str(), kUsage);
       return 2;
     }
     rest.emplace_back(item.text);

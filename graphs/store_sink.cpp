@@ -29,9 +29,11 @@ SampleIndex StoreSink::nextSample(SampleIndex sample) const {
 
 bool StoreSink::appendValues(double x, int firstCurve, std::span<Real48* const> values) {
   GraphStore& store = sinkStore();
-  std::vector<float> record = store.BlankRecord();
+  const std::span<float> record = store.LinkBlankRecord();
+  if (record.empty()) return false;
   copyValues(record, firstCurve, values);
-  return store.AppendSample(x, record);
+  store.CompleteAppend(x);
+  return true;
 }
 
 void StoreSink::updateValues(SampleIndex sample, double x, int firstCurve,

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "engine/model_runner.h"
 #include "model/core/cp866.h"
 #include "tests/support/headless_model.h"
 #include "tests/support/test_support.h"
@@ -117,7 +118,8 @@ TEST(RunLoop, FamilyLegendsNameTheOuterLoopValues) {
 
 TEST(RunLoop, SingleLevelLegendIsTheSignalName) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 1, 1); y = 2*t; OUTPUT y; next"), kModelRunning) << m.message();
+  ASSERT_EQ(m.run("t FOR (0, 1, 1); y = 2*t; OUTPUT y; next"), kModelRunning)
+      << m.message();
   EXPECT_EQ(m.graph().legends[0], "y");
 }
 
@@ -275,18 +277,28 @@ namespace velmo {
 namespace {
 
 // The example models a user starts from run to their end and fill every
-// graph they describe.
+// graph they describe, along the program's own road (both compile passes).
 TEST(ExampleModels, RunToTheirEnd) {
   const std::filesystem::path dir = test::sourceDir() / "examples";
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path();
   int models = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (entry.path().extension() != ".MOD") continue;
     SCOPED_TRACE(entry.path().filename().string());
     ++models;
     test::HeadlessModel m;
-    ASSERT_TRUE(m.compileFile(entry.path().string())) << m.message();
-    RunModel(m.context, m.withGraphs());
-    EXPECT_EQ(m.status(), kModelRunning) << m.message();
+    ModelRunner runner(&m.budget, &m.host);
+    const RunServices services = m.withGraphs();
+    RunReport report;
+    ASSERT_TRUE(runner.prepare(entry.path().string(), scratch.string() + "/", services, report))
+        << cp866ToUtf8(report.message);
+    if (runner.context().ResearchView != nullptr) {
+      // A parameter study runs node by node, not as one run (its own tests).
+      ReleaseModelRoot(runner.context());
+      continue;
+    }
+    runner.runPrepared(services, report);
+    EXPECT_EQ(report.stage, RunReport::Stage::Finished) << cp866ToUtf8(report.message);
     for (const auto& graph : m.host.graphs) {
       if (graph) {
         EXPECT_GT(graph->sampleCount(), 0);
