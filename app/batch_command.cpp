@@ -17,6 +17,7 @@
 #include "app/batch_research.h"
 #include "app/console_text.h"
 #include "app/environment.h"
+#include "app/graph_picture.h"
 #include "app/interrupt_signals.h"
 #include "app/load_files.h"
 #include "app/memory_size.h"
@@ -25,7 +26,6 @@
 #include "app/start_options.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"
-#include "graphs/graph_draw.h"
 #include "graphs/graph_file.h"
 #include "graphs/graph_table.h"
 #include "model/core/cp866.h"
@@ -42,7 +42,7 @@ namespace velmo {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [/Tdir] [--jobs N] [--fresh]\n"
+    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] [--jobs N] [--fresh]\n"
     "                     [--max-time SECONDS] [--max-steps N] [--memory SIZE] MODEL.MOD\n";
 
 struct BatchOptions {
@@ -95,15 +95,6 @@ std::optional<std::int64_t> batchMemory(const BatchOptions& options) {
                  kMemoryVariable, fromEnvironment.c_str());
   }
   return size;
-}
-
-// "WxH" with both sides in a size a picture can have.
-bool parsePictureSize(const std::string& text, int& width, int& height) {
-  char separator = 0;
-  char rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3) return false;
-  return (separator == 'x' || separator == 'X') && width >= 64 && height >= 48 &&
-         width <= 8192 && height <= 8192;
 }
 
 // What an option's value must be, for the message about a bad one.
@@ -199,32 +190,12 @@ void reportError(const std::string& file, const RunReport& report) {
                std::max(report.errorColumn, 1), consoleText(report.message).c_str());
 }
 
-// The view drawn by the same routine as its window.
-Canvas graphPicture(TGraphView& view, int width, int height) {
-  Canvas canvas(width, height);
-  canvas.clear();
-  DrawGraph(view, canvas);
-  return canvas;
-}
-
-bool writePicture(TGraphView& view, const BatchOptions& options) {
-  const Canvas canvas = graphPicture(view, options.pngWidth, options.pngHeight);
-  const std::string path = view.GraphFile + ".png";
-  std::string error;
-  if (!writePng(canvas, path, &error)) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-    return false;
-  }
-  std::printf("%s: picture %dx%d\n", path.c_str(), options.pngWidth, options.pngHeight);
-  return true;
-}
-
 // The monochrome screen print of the view (the picture's size, or 640x480)
 // next to its graph file.
 bool writePcxPicture(TGraphView& view, const BatchOptions& options) {
   const int width = options.pngWidth > 0 ? options.pngWidth : 640;
   const int height = options.pngWidth > 0 ? options.pngHeight : 480;
-  const Canvas canvas = graphPicture(view, width, height);
+  const Canvas canvas = GraphPicture(view, width, height);
   const std::string path = view.GraphFile + ".pcx";
   std::string error;
   if (!WritePcx(ScreenArea{&canvas, 0, 0, width, height}, path, false, &error)) {
@@ -271,7 +242,10 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     const TableFormat text = options.utf8 ? TableFormat::TextUtf8 : TableFormat::Text;
     if (options.table && !writeTable(*view, text)) ok = false;
     if (options.csv && !writeTable(*view, TableFormat::Csv)) ok = false;
-    if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
+    if (options.pngWidth > 0 &&
+        !writeGraphPicture(*view, view->GraphFile + ".png", options.pngWidth, options.pngHeight)) {
+      ok = false;
+    }
     if (options.pcx && !writePcxPicture(*view, options)) ok = false;
   }
   return ok;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/mode_command_line.h"
+#include "ui/platform/png_image.h"
 
 namespace velmo {
 namespace {
@@ -68,7 +69,8 @@ FreqCommandLineResult parseFreqCommandLine(std::span<const std::string_view> arg
     return result;
   };
   static constexpr LongOption kOptions[] = {{"--num", true},  {"--den", true},  {"--from", true},
-                                            {"--to", true},   {"--kind", true}, {"--out", true}};
+                                            {"--to", true},   {"--kind", true}, {"--out", true},
+                                            {"--png", true}};
   std::set<std::string_view> seen;
   for (const CommandLineItem& item : parseModeCommandLine(args, "--freq", kOptions)) {
     const std::string_view option = item.text;
@@ -88,6 +90,9 @@ FreqCommandLineResult parseFreqCommandLine(std::span<const std::string_view> arg
       const ParsedReal v = parseReal(value);
       if (!v.error.empty()) return fail(std::string(option) + ": " + v.error);
       (option == "--from" ? s.StartFrequency : s.EndFrequency) = v.value;
+    } else if (option == "--png") {
+      if (!parsePictureSize(value, result.line.pngWidth, result.line.pngHeight))
+        return fail("--png needs a size such as 640x480");
     } else if (option == "--kind") {
       const std::string_view kind = trim(value);
       if (kind != "0" && kind != "1" && kind != "2") return fail("--kind must be 0, 1 or 2");
