@@ -26,12 +26,4 @@ int MessageBoxResearchPort::askYesNoCancel(const std::string& text) {
   return answer == cmYes ? 1 : answer == cmNo ? 0 : -1;
 }
 
-void RunResearchInRunCommand(ResearchState& research, NodeRunner& nodes) {
-  research.record().Status = rsWaiting;
-  research.RestartSweeps();
-  research.LastSave = research.now();
-  while (research.record().Status == rsWaiting) research.ResearchStep(nodes);
-  if (research.Modified) research.SaveResearch(true);
-}
-
 }  // namespace velmo

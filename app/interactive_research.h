@@ -1,8 +1,6 @@
 #pragma once
-// The research of the Run command while the research window does not exist
-// yet: the round runs inside the Run command, node after node, with the
-// program's events handled during every model run (F8 interrupts it), and
-// the research's messages and questions in message boxes.
+// The research's messages and questions in message boxes while no research
+// window shows them, and the runs of its nodes on the Run command's model.
 
 #include "research/node_run.h"
 #include "research/research_port.h"
@@ -39,8 +37,5 @@ class MainModelNodes : public NodeRunner {
   RunServices services_;
 };
 
-// Steps the research until its round ends or stops; an interrupted round
-// offers to save what it computed.
-void RunResearchInRunCommand(ResearchState& research, NodeRunner& nodes);
 
 }  // namespace velmo

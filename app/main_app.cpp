@@ -156,6 +156,7 @@ bool TMainApp::dispatchCommand(TEvent& event) {
 void TMainApp::idle() {
   TProgram::idle();
   if (indicator_) indicator_->show(idleIndicatorText(memory_.freeBytes(), clock()));
+  if (idleTask_) idleTask_();
 }
 
 std::unique_ptr<TDesktop> TMainApp::initDesktop(const TRect& bounds) {

@@ -48,6 +48,9 @@ class TMainApp : public TProgram, private ShellUi {
 
   void handleEvent(TEvent& event) override;
   void idle() override;
+  // Work done at every idle call besides the indicator (a research's
+  // steps); an empty task removes it.
+  void setIdleTask(std::function<void()> task) { idleTask_ = std::move(task); }
   std::unique_ptr<TDesktop> initDesktop(const TRect& bounds) override;
   std::unique_ptr<TMenuBar> initMenuBar(const TRect& bounds) override;
   std::unique_ptr<TStatusLine> initStatusLine(const TRect& bounds) override;
@@ -91,6 +94,7 @@ class TMainApp : public TProgram, private ShellUi {
   ShellController shell_;
   TIdleIndicatorView* indicator_ = nullptr;
   std::map<Command, CommandHandler> handlers_;
+  std::function<void()> idleTask_;
   std::unique_ptr<TextFilePrinter> textPrinter_;
   bool startModeFailed_ = false;
   int failedStartMode_ = 0;

@@ -3,6 +3,7 @@
 #include "app/command_sets.h"
 #include "app/load_files.h"
 #include "app/main_app.h"
+#include "app/research_session.h"
 #include "calc/dialog/formula_calculator_dialog.h"
 #include "graphs/graph_view.h"
 #include "ui/toolkit/desktop.h"
@@ -58,14 +59,14 @@ void RunCommand::execute(const TEvent& event) {
   RunReport report;
   if (runner_.prepare(editor->title(), state.tempDir, services, report, this)) {
     if (ResearchState* research = researchHost_.research()) {
-      // Until the research window takes it over, the round runs here.
       runStarting();
       if (!researchHost_.loadError().empty()) {
         app_.messageBox("\x03" + researchHost_.loadError(), mfError, mfOKButton);
       }
       MainModelNodes nodes(runner_.context(), services);
       research->setModel(&runner_.context());
-      RunResearchInRunCommand(*research, nodes);
+      app_.enableCommands(researchCommandSet());
+      RunResearchSession(app_, *research, nodes);
       research->setModel(nullptr);
       ReleaseModelRoot(runner_.context());
       report.stage = RunReport::Stage::Finished;

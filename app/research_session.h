@@ -1,0 +1,16 @@
+#pragma once
+// The research of the Run command: the research window over the desktop,
+// and a nested event loop in which every idle call computes one node while
+// the user keeps working, until the window is closed (or the program quits,
+// which the window may refuse with its save question).
+
+#include "research/node_run.h"
+
+namespace velmo {
+
+class TMainApp;
+class ResearchState;
+
+void RunResearchSession(TMainApp& app, ResearchState& research, NodeRunner& nodes);
+
+}  // namespace velmo

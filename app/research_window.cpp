@@ -1,0 +1,485 @@
+#include "app/research_window.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/commands.h"
+#include "app/main_app.h"
+#include "graphs/window/mark_label.h"
+#include "model/core/cp866.h"
+#include "model/core/format_real.h"
+#include "research/plot_text.h"
+#include "ui/platform/backend.h"
+#include "ui/toolkit/button.h"
+#include "ui/toolkit/desktop.h"
+#include "ui/toolkit/drop_down.h"
+#include "ui/toolkit/message_box.h"
+#include "ui/toolkit/static_text.h"
+#include "ui/toolkit/std_dialogs.h"
+
+namespace velmo {
+
+namespace {
+
+std::string Ru(const char* utf8) { return utf8ToCp866(utf8); }
+
+constexpr std::uint16_t kRubberBandPattern = 0x5555;
+
+// Radio dialog items of the refinement factor; the level is the choice + 1.
+std::vector<std::string> FactorItems() {
+  return {Ru("в 2 раза"), Ru("в 4 раза"), Ru("в 8 раза"), Ru("в 16 раз")};
+}
+
+}  // namespace
+
+// ---- the plot view ------------------------------------------------------------
+
+TResearchView::TResearchView(const TRect& bounds, ResearchState& research, TMainApp& app)
+    : TView(bounds), research_(research), app_(app), plot_(research, bounds.b.x - bounds.a.x,
+                                                          bounds.b.y - bounds.a.y) {
+  options |= ofPostProcess;
+  eventMask = 0xFFFF;
+}
+
+void TResearchView::changeBounds(const TRect& bounds) {
+  TView::changeBounds(bounds);
+  plot_.resize(size.x, size.y);
+}
+
+std::int32_t TResearchView::now() { return static_cast<std::int32_t>(app_.clock()); }
+
+void TResearchView::draw(Canvas& canvas) {
+  plot_.resize(size.x, size.y);
+  if (plot_.Draw(canvas)) {
+    const std::int32_t start = research_.DrawStart;
+    research_.noteRedraw(start, now() - start);
+  }
+  drawnOnce_ = true;
+  if (info_) info_->drawView();
+}
+
+void TResearchView::drawInfo() {
+  if (info_) info_->paint([this](Canvas& canvas) { info_->draw(canvas); });
+}
+
+void TResearchView::drawMarker(const ResultNode& node, std::uint8_t state) {
+  paint([&](Canvas& canvas) { plot_.DrawMarker(canvas, node, state); });
+}
+
+void TResearchView::drawTriangle(const Triangle& triangle, int colour) {
+  paint([&](Canvas& canvas) { plot_.DrawTriangleNow(canvas, triangle, colour); });
+}
+
+void TResearchView::showInformation(const std::string& text) {
+  app_.messageBox(text, mfInformation, mfOKButton);
+}
+
+void TResearchView::showError(const std::string& text) { app_.messageBox(text, mfError, mfOKButton); }
+
+bool TResearchView::confirm(const std::string& text) {
+  return app_.messageBox(text, mfConfirmation, mfOKCancel) == cmOK;
+}
+
+int TResearchView::askYesNoCancel(const std::string& text) {
+  const int answer = app_.messageBox(text, mfConfirmation, mfYesNoCancel);
+  return answer == cmYes ? 1 : answer == cmNo ? 0 : -1;
+}
+
+bool TResearchView::askRangeValue(const std::string& title, const std::string& label, float& value) {
+  const std::optional<std::string> typed =
+      inputLineDialog(app_, title, label, Trimmed(FormatReal(value, 0, 0, 0)), 20);
+  if (!typed) return false;
+  char* end = nullptr;
+  const double v = std::strtod(typed->c_str(), &end);
+  if (end == typed->c_str() || !std::isfinite(v) || std::fabs(v) > 1e36) {
+    app_.messageBox("\x03" + Ru("Недопустимое значение!"), mfError, mfOKButton);
+    return false;
+  }
+  value = static_cast<float>(v);
+  return true;
+}
+
+void TResearchView::continueOrRefine() {
+  ResearchRecord& r = research_.record();
+  if (r.Status == rsError || r.Status == rsSimulating) return;
+  if (!(r.ZoneSelected == 0 && r.Status == rsPaused)) {
+    if (r.ParamCount == 1) {
+      const std::string name = Trimmed(r.AxisName[1]);
+      if (confirm("\x03" + Ru("Уменьшить шаг сетки по ~") + name + "~ ?")) {
+        const std::optional<int> factor =
+            radioDialog(app_, Ru("Уменьшить шаг сетки"), "", FactorItems(), 0);
+        if (factor && research_.RefineAllowed(*factor + 1)) research_.RefineChosen(1, *factor + 1, false);
+      }
+    } else {
+      std::vector<std::string> along = {Ru("по видимым осям")};
+      for (int i = 1; i <= r.ParamCount; ++i) along.push_back(Ru("по ") + Trimmed(r.AxisName[AxisSlot(i)]));
+      const std::optional<int> choice = radioDialog(app_, Ru("Уменьшить шаг сетки"), "", along, 0);
+      if (choice) {
+        const std::optional<int> factor =
+            radioDialog(app_, Ru("Уменьшить шаг сетки"), "", FactorItems(), 0);
+        if (factor && research_.RefineAllowed(*factor + 1)) {
+          research_.RefineChosen(*choice, *factor + 1, *choice == 0);
+        }
+      }
+    }
+    drawView();
+  }
+  r.Status = rsWaiting;
+  research_.RestartSweeps();
+  research_.LastSave = now();
+  drawInfo();
+}
+
+void TResearchView::zoom() {
+  ResearchRecord& r = research_.record();
+  if (r.ZoneSelected == 0 && r.ZoneView == 0) return;
+  const auto x = AxisSlot(r.AxisX);
+  const auto y = AxisSlot(r.AxisY);
+  const bool showsZone = r.ViewMin[x] == r.ZoneMin[x] && r.ViewMax[x] == r.ZoneMax[x] &&
+                         r.ViewMin[y] == r.ZoneMin[y] && r.ViewMax[y] == r.ZoneMax[y];
+  if (r.ZoneSelected == 1 && showsZone && r.ZoneView == 1) {
+    for (int i = 1; i <= r.axisCount(); ++i) {
+      r.ViewMin[AxisSlot(i)] = r.RangeMin[AxisSlot(i)];
+      r.ViewMax[AxisSlot(i)] = r.RangeMax[AxisSlot(i)];
+    }
+    r.ZoneView = 0;
+    research_.RescaleAxis(r.AxisX);
+    research_.RescaleAxis(r.AxisY);
+  } else {
+    for (int i = 1; i <= r.axisCount(); ++i) {
+      r.ViewMin[AxisSlot(i)] = r.ZoneMin[AxisSlot(i)];
+      r.ViewMax[AxisSlot(i)] = r.ZoneMax[AxisSlot(i)];
+    }
+    r.ZoneView = r.ZoneSelected;
+    research_.RescaleAxis(r.AxisX);
+    research_.RescaleAxis(r.AxisY);
+    if (r.ZoneSelected == 1) {
+      for (auto a : {x, y}) {
+        r.ZoneMin[a] = r.ViewMin[a];
+        r.ZoneMax[a] = r.ViewMax[a];
+      }
+    }
+  }
+  drawView();
+  research_.LastSave = now();
+}
+
+void TResearchView::cancelZone() {
+  ResearchRecord& r = research_.record();
+  if (r.ZoneSelected != 1) return;
+  if (r.ZoneView == 1) {
+    for (int i = 1; i <= r.axisCount(); ++i) {
+      r.ZoneMin[AxisSlot(i)] = r.ViewMin[AxisSlot(i)];
+      r.ZoneMax[AxisSlot(i)] = r.ViewMax[AxisSlot(i)];
+    }
+  } else {
+    for (int i = 1; i <= r.axisCount(); ++i) {
+      r.ZoneMin[AxisSlot(i)] = r.RangeMin[AxisSlot(i)];
+      r.ZoneMax[AxisSlot(i)] = r.RangeMax[AxisSlot(i)];
+    }
+    r.ZoneSelected = 0;
+  }
+  research_.EndRefinement();
+  drawView();
+  research_.LastSave = now();
+}
+
+void TResearchView::toggleLabels() {
+  ResearchRecord& r = research_.record();
+  TGroup* window = owner;
+  if (!window) return;
+  if (r.LabelsShown == 1) {
+    std::vector<TView*> labels;
+    for (const auto& v : window->subviews()) {
+      if (dynamic_cast<TMarkLabel*>(v.get())) labels.push_back(v.get());
+    }
+    for (TView* v : labels) {
+      std::unique_ptr<TView> taken = window->remove(v);
+      if (TProgram* p = program()) p->dispose(std::move(taken));
+    }
+    r.LabelsShown = 0;
+  } else {
+    const TPoint base = origin;
+    std::vector<TRect> taken;
+    auto free = [&](const PlotLabel& label) {
+      const TRect area(TPoint{label.x, label.y},
+                       TPoint{label.x + 8 * int(label.text.size()), label.y + 8});
+      for (const TRect& t : taken) {
+        if (area.a.x < t.b.x && t.a.x < area.b.x && area.a.y < t.b.y && t.a.y < area.b.y) return false;
+      }
+      taken.push_back(area);
+      return true;
+    };
+    for (const PlotLabel& label : plot_.Labels(free)) {
+      window->insert(std::make_unique<TMarkLabel>(TPoint{base.x + label.x, base.y + label.y},
+                                                  label.text, label.colour));
+    }
+    r.LabelsShown = 1;
+  }
+  research_.LastSave = now();
+  drawView();
+}
+
+void TResearchView::rangeCommand(int command) {
+  ResearchRecord& r = research_.record();
+  if (r.Status == rsSimulating) return;
+  switch (command) {
+    case cmRangeLeft: research_.ChangeRangeMin(r.AxisX); break;
+    case cmRangeRight: research_.ChangeRangeMax(r.AxisX); break;
+    case cmRangeDown: research_.ChangeRangeMin(r.AxisY); break;
+    case cmRangeUp: research_.ChangeRangeMax(r.AxisY); break;
+    default: break;
+  }
+  drawView();
+}
+
+void TResearchView::findExtremum(bool) {
+  // The search dialog and its "$" file come with the side panel's search.
+}
+
+void TResearchView::rubberBand(TEvent& event) {
+  const TPoint start = makeLocal(event.mouse.where);
+  TPoint end = start;
+  auto xorRect = [&](TPoint a, TPoint b) {
+    paint([&](Canvas& canvas) {
+      canvas.setWriteMode(WriteMode::Xor);
+      canvas.setColour(15);
+      canvas.setLineStyle(LineStyle::User, kRubberBandPattern);
+      canvas.rectangle(a.x, a.y, b.x, b.y);
+      canvas.setWriteMode(WriteMode::Copy);
+      canvas.setLineStyle(LineStyle::Solid);
+    });
+  };
+  xorRect(start, end);
+  while (mouseEvent(event, evMouseMove | evMouseAuto)) {
+    xorRect(start, end);
+    end = makeLocal(event.mouse.where);
+    xorRect(start, end);
+  }
+  if (event.what == evMouseUp) end = makeLocal(event.mouse.where);
+  xorRect(start, end);
+
+  ResearchRecord& r = research_.record();
+  const float x1 = plot_.ValueAtColumn(std::min(start.x, end.x));
+  const float x2 = plot_.ValueAtColumn(std::max(start.x, end.x));
+  const float y1 = plot_.ValueAtRow(std::max(start.y, end.y));
+  const float y2 = plot_.ValueAtRow(std::min(start.y, end.y));
+  auto holdsGridValue = [&](int axis, float lo, float hi) {
+    if (!r.isParameter(axis)) return true;
+    for (int j = 1; j <= r.NodeCount[AxisSlot(axis)]; ++j) {
+      const float v = research_.GridValue(axis, j);
+      if (v >= lo && v <= hi) return true;
+    }
+    return false;
+  };
+  const bool dragged = start.x != end.x || start.y != end.y;
+  if (dragged && holdsGridValue(r.AxisX, x1, x2) && holdsGridValue(r.AxisY, y1, y2)) {
+    for (int i = 1; i <= r.axisCount(); ++i) {
+      r.ZoneMin[AxisSlot(i)] = r.RangeMin[AxisSlot(i)];
+      r.ZoneMax[AxisSlot(i)] = r.RangeMax[AxisSlot(i)];
+    }
+    if (r.isParameter(r.AxisX)) {
+      r.ZoneMin[AxisSlot(r.AxisX)] = x1;
+      r.ZoneMax[AxisSlot(r.AxisX)] = x2;
+    }
+    if (r.isParameter(r.AxisY)) {
+      r.ZoneMin[AxisSlot(r.AxisY)] = y1;
+      r.ZoneMax[AxisSlot(r.AxisY)] = y2;
+    }
+    r.ZoneSelected = 1;
+    r.PassCounter = 8;
+    drawView();
+    return;
+  }
+  const bool running = r.Status == rsSimulating;
+  if (running && !confirm("\x03" + Ru("В выделенном диапазоне нет узлов. Прекратить моделирование?"))) {
+    return;
+  }
+  if (r.isParameter(r.AxisX)) r.Current[AxisSlot(r.AxisX)] = plot_.ValueAtColumn(std::min(start.x, end.x));
+  if (r.isParameter(r.AxisY)) r.Current[AxisSlot(r.AxisY)] = plot_.ValueAtRow(std::min(start.y, end.y));
+  r.PassCounter = -4;
+  if (running) {
+    putEvent(TEvent::command(cmStop, this));
+  } else {
+    r.Status = rsWaiting;
+    drawInfo();
+  }
+}
+
+void TResearchView::mouseDown(TEvent& event) {
+  if (event.mouse.buttons & 1) {
+    rubberBand(event);
+  } else if (event.mouse.buttons & 2) {
+    if (research_.record().Status == rsSimulating) putEvent(TEvent::command(cmStop, this));
+    // A single run at the clicked point needs the recompile of the model
+    // with graph windows, which the research core does not offer yet.
+  }
+}
+
+void TResearchView::handleEvent(TEvent& event) {
+  TView::handleEvent(event);
+  if (event.what & evMouse) {
+    if (!containsMouse(event) && event.what != evMouseUp) return;
+    research_.LastSave = now();
+    const TPoint local = makeLocal(event.mouse.where);
+    if (event.what == evMouseMove || event.what == evMouseAuto) {
+      app_.backend().setMouseCursor(CursorShape::Cross);
+      if (plot_.InPlot({local.x, local.y})) {
+        pointer_ = PointerValues{plot_.ValueAtColumn(local.x), plot_.ValueAtRow(local.y)};
+      } else {
+        pointer_.reset();
+      }
+      drawInfo();
+    } else if (event.what == evMouseDown) {
+      mouseDown(event);
+    }
+    clearEvent(event);
+    return;
+  }
+  if (event.what != evCommand) return;
+  switch (event.message.command) {
+    case cmRun: continueOrRefine(); break;
+    case cmZoom: zoom(); break;
+    case cmCancel: cancelZone(); break;
+    case cmMarks: toggleLabels(); break;
+    case cmSave: research_.SaveResearch(false); drawInfo(); break;
+    case cmRangeLeft:
+    case cmRangeRight:
+    case cmRangeUp:
+    case cmRangeDown: rangeCommand(event.message.command); break;
+    case cmFindMin: findExtremum(false); break;
+    case cmFindMax: findExtremum(true); break;
+    default: return;
+  }
+  clearEvent(event);
+}
+
+// ---- the information panel ---------------------------------------------------
+
+void TResearchInfoView::draw(Canvas& canvas) {
+  // The panel's rows are given from the window's bottom; this view ends there.
+  const TPoint windowSize = owner ? owner->size : size;
+  InfoLayout layout;
+  layout.x0 = 0;
+  layout.top = 0;
+  layout.windowWidth = size.x + 8;
+  layout.windowHeight = windowSize.y - origin.y;
+  DrawResearchInfo(canvas, plot_.research(), layout, plot_.pointer());
+}
+
+// ---- the window ----------------------------------------------------------------
+
+TResearchWindow::TResearchWindow(const TRect& bounds, ResearchState& research, TMainApp& app)
+    : TDialog(bounds, research.resultFile()), research_(research), app_(app) {
+  helpCtx = hcGraphWindow;
+  flags = wfClose;
+  const TRect client = clientRect();
+  view_ = insert(std::make_unique<TResearchView>(
+      TRect(client.a, TPoint{client.b.x - kResearchPanelWidth, client.b.y}), research, app));
+  research.setPort(view_);
+  buildSidePanel();
+}
+
+void TResearchWindow::buildSidePanel() {
+  const ResearchRecord& r = research_.record();
+  const int s = size.x;
+  insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, 16}, TPoint{s - 40, 56}),
+                                       Ru("расширение зоны      исслед-я   ----------Найти:")));
+  struct Cross {
+    int dx, dy;
+    const char* text;
+    int command;
+  };
+  const Cross cross[] = {{-40, 20, "^@верхняя граница", cmRangeUp},
+                         {-40, 32, "v@нижняя граница", cmRangeDown},
+                         {-56, 26, "<@левая граница", cmRangeLeft},
+                         {-24, 26, ">@правая граница", cmRangeRight}};
+  for (const Cross& c : cross) {
+    insert(std::make_unique<TButton>(TRect(TPoint{s + c.dx, c.dy}, TPoint{s + c.dx + 16, c.dy + 12}),
+                                     Ru(c.text), c.command));
+  }
+  const struct {
+    const char* text;
+    int command;
+  } finds[] = {{"min@найти минимум критерия", cmFindMin},
+               {"max@найти максимум критерия", cmFindMax},
+               {"dlg@задать параметры расчета в диалоге", cmParamDialog}};
+  for (int i = 0; i < 3; ++i) {
+    insert(std::make_unique<TButton>(TRect(TPoint{s - 128 + 40 * i, 48}, TPoint{s - 88 + 40 * i, 60}),
+                                     Ru(finds[i].text), finds[i].command, i == 2));
+  }
+  int y = 64;
+  displayList_ = insert(std::make_unique<TDropDownList>(
+      TRect(TPoint{s - 72, y}, TPoint{s - 8, y + 8}),
+      std::vector<std::string>{Ru("выкл"), Ru("точки в зоне ошибок"), Ru("все точки"),
+                               Ru("триангуляция")}));
+  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}), Ru("Cл.инф."),
+                                  displayList_));
+  displayList_->setShown(r.DisplayMode);
+  std::vector<std::string> axes;
+  for (int i = 1; i <= r.axisCount(); ++i) axes.push_back(Trimmed(r.AxisName[AxisSlot(i)]));
+  y += 18;
+  axisXList_ = insert(std::make_unique<TDropDownList>(TRect(TPoint{s - 72, y}, TPoint{s - 8, y + 8}), axes));
+  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}), Ru("Ось X"),
+                                  axisXList_));
+  axisXList_->setShown(r.AxisX - 1);
+  y += 18;
+  axisYList_ = insert(std::make_unique<TDropDownList>(TRect(TPoint{s - 72, y}, TPoint{s - 8, y + 8}), axes));
+  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}), Ru("Ось Y"),
+                                  axisYList_));
+  axisYList_->setShown(r.AxisY - 1);
+  y += 20;
+  const TRect client = clientRect();
+  const int top = InfoTop(r, client.b.y, y);
+  info_ = insert(std::make_unique<TResearchInfoView>(
+      TRect(TPoint{view_->origin.x + view_->size.x + 8, top}, TPoint{client.b.x, client.b.y}), *view_));
+  view_->setInfoView(info_);
+}
+
+void TResearchWindow::synchronise() {
+  ResearchRecord& r = research_.record();
+  const int newX = axisXList_->shown() + 1;
+  const int newY = axisYList_->shown() + 1;
+  if (newX != r.AxisX || newY != r.AxisY) {
+    if (newX == newY) {
+      // The list that was not changed takes the other old axis.
+      std::swap(r.AxisX, r.AxisY);
+      axisXList_->setShown(r.AxisX - 1);
+      axisYList_->setShown(r.AxisY - 1);
+      if (r.LabelsShown) message(view_, evCommand, cmMarks);
+      research_.Modified = true;
+      view_->drawView();
+    } else if (!r.isParameter(newX) && !r.isParameter(newY)) {
+      app_.messageBox("\x03" + Ru("Недопустимый выбор осей!"), mfError, mfOKButton);
+      axisXList_->setShown(r.AxisX - 1);
+      axisYList_->setShown(r.AxisY - 1);
+    } else {
+      if (r.LabelsShown) message(view_, evCommand, cmMarks);
+      r.AxisX = static_cast<std::int16_t>(newX);
+      r.AxisY = static_cast<std::int16_t>(newY);
+      research_.Resort();
+      research_.Modified = true;
+      view_->drawView();
+    }
+  }
+  if (displayList_->shown() != r.DisplayMode) {
+    r.DisplayMode = static_cast<std::uint8_t>(displayList_->shown());
+    research_.Modified = true;
+    view_->drawView();
+  }
+}
+
+void TResearchWindow::handleEvent(TEvent& event) {
+  const bool closing = event.what == evCommand && event.message.command == cmClose;
+  TDialog::handleEvent(event);
+  if (!closing) synchronise();
+}
+
+bool TResearchWindow::valid(int command) {
+  if (command != cmClose && command != cmQuit) return TDialog::valid(command);
+  if (research_.record().Status == rsSimulating) return false;
+  if (research_.Modified) return research_.SaveResearch(true);
+  return true;
+}
+
+}  // namespace velmo

@@ -1,0 +1,107 @@
+#pragma once
+// The research window: a dialog window over the whole desktop with the
+// research plane on the left and the side panel with the information panel
+// in the rightmost 128 pixels. It only draws the research and forwards the
+// user's commands to it; the research itself lives in ResearchState.
+
+#include <optional>
+#include <string>
+
+#include "research/research_info.h"
+#include "research/research_plot.h"
+#include "research/research_port.h"
+#include "ui/toolkit/dialog.h"
+
+namespace velmo {
+
+class TMainApp;
+class TDropDownList;
+class TResearchInfoView;
+
+// The window's own commands.
+inline constexpr int cmRangeRight = 10001;
+inline constexpr int cmRangeLeft = 10002;
+inline constexpr int cmRangeUp = 10003;
+inline constexpr int cmRangeDown = 10004;
+inline constexpr int cmFindMin = 10010;
+inline constexpr int cmFindMax = 10011;
+inline constexpr int cmParamDialog = 10012;
+
+inline constexpr int kResearchPanelWidth = 128;
+
+class TResearchView : public TView, public ResearchPort {
+ public:
+  TResearchView(const TRect& bounds, ResearchState& research, TMainApp& app);
+
+  ResearchState& research() { return research_; }
+  ResearchPlot& plot() { return plot_; }
+  void setInfoView(TResearchInfoView* info) { info_ = info; }
+  const std::optional<PointerValues>& pointer() const { return pointer_; }
+
+  void draw(Canvas& canvas) override;
+  void handleEvent(TEvent& event) override;
+  void changeBounds(const TRect& bounds) override;
+
+  // ResearchPort.
+  std::int32_t now() override;
+  void redrawView() override { drawView(); }
+  void drawInfo() override;
+  void drawMarker(const ResultNode& node, std::uint8_t state) override;
+  void drawTriangle(const Triangle& triangle, int colour) override;
+  void showInformation(const std::string& text) override;
+  void showError(const std::string& text) override;
+  bool confirm(const std::string& text) override;
+  int askYesNoCancel(const std::string& text) override;
+  bool askRangeValue(const std::string& title, const std::string& label, float& value) override;
+
+ private:
+  void continueOrRefine();
+  void zoom();
+  void cancelZone();
+  void toggleLabels();
+  void rangeCommand(int command);
+  void findExtremum(bool maximum);
+  void mouseDown(TEvent& event);
+  void rubberBand(TEvent& event);
+
+  ResearchState& research_;
+  TMainApp& app_;
+  ResearchPlot plot_;
+  TResearchInfoView* info_ = nullptr;
+  std::optional<PointerValues> pointer_;
+  bool drawnOnce_ = false;
+};
+
+// The information panel below the side-panel controls.
+class TResearchInfoView : public TView {
+ public:
+  TResearchInfoView(const TRect& bounds, TResearchView& plot) : TView(bounds), plot_(plot) {}
+  void draw(Canvas& canvas) override;
+
+ private:
+  TResearchView& plot_;
+};
+
+class TResearchWindow : public TDialog {
+ public:
+  // Over `bounds` (the desktop's extent), titled with the result file.
+  TResearchWindow(const TRect& bounds, ResearchState& research, TMainApp& app);
+
+  TResearchView& view() { return *view_; }
+  bool valid(int command) override;
+  void handleEvent(TEvent& event) override;
+
+ private:
+  void buildSidePanel();
+  void synchronise();
+
+  ResearchState& research_;
+  TMainApp& app_;
+  TResearchView* view_ = nullptr;
+  TResearchInfoView* info_ = nullptr;
+  TDropDownList* displayList_ = nullptr;
+  TDropDownList* axisXList_ = nullptr;
+  TDropDownList* axisYList_ = nullptr;
+};
+
+}  // namespace velmo
