@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/commands.h"
 #include "app/main_app.h"
@@ -370,7 +371,9 @@ void TResearchInfoView::draw(Canvas& canvas) {
 // ---- the window ----------------------------------------------------------------
 
 TResearchWindow::TResearchWindow(const TRect& bounds, ResearchState& research, TMainApp& app)
-    : TDialog(bounds, research.resultFile()), research_(research), app_(app) {
+    : TDialog(bounds, std::filesystem::absolute(research.resultFile()).string()),
+      research_(research),
+      app_(app) {
   helpCtx = hcGraphWindow;
   flags = wfClose;
   const TRect client = clientRect();
@@ -434,9 +437,19 @@ void TResearchWindow::buildSidePanel() {
   info_ = insert(std::make_unique<TResearchInfoView>(
       TRect(TPoint{view_->origin.x + view_->size.x + 8, top}, TPoint{client.b.x, client.b.y}), *view_));
   view_->setInfoView(info_);
+  // Enter is the default button's, not that of a focused button.
+  displayList_->select();
 }
 
 void TResearchWindow::synchronise() {
+  // A question asked here runs a loop of its own, whose broadcasts come back.
+  if (synchronising_) return;
+  synchronising_ = true;
+  synchroniseControls();
+  synchronising_ = false;
+}
+
+void TResearchWindow::synchroniseControls() {
   ResearchRecord& r = research_.record();
   const int newX = axisXList_->shown() + 1;
   const int newY = axisYList_->shown() + 1;
@@ -450,9 +463,9 @@ void TResearchWindow::synchronise() {
       research_.Modified = true;
       view_->drawView();
     } else if (!r.isParameter(newX) && !r.isParameter(newY)) {
-      app_.messageBox("\x03" + Ru("Недопустимый выбор осей!"), mfError, mfOKButton);
       axisXList_->setShown(r.AxisX - 1);
       axisYList_->setShown(r.AxisY - 1);
+      app_.messageBox("\x03" + Ru("Недопустимый выбор осей!"), mfError, mfOKButton);
     } else {
       if (r.LabelsShown) message(view_, evCommand, cmMarks);
       r.AxisX = static_cast<std::int16_t>(newX);

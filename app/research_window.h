@@ -94,6 +94,7 @@ class TResearchWindow : public TDialog {
  private:
   void buildSidePanel();
   void synchronise();
+  void synchroniseControls();
 
   ResearchState& research_;
   TMainApp& app_;
@@ -102,6 +103,7 @@ class TResearchWindow : public TDialog {
   TDropDownList* displayList_ = nullptr;
   TDropDownList* axisXList_ = nullptr;
   TDropDownList* axisYList_ = nullptr;
+  bool synchronising_ = false;
 };
 
 }  // namespace velmo
