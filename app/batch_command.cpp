@@ -268,6 +268,8 @@ int runBatchCommand(int argc, char** argv) {
       researchOptions.table = options.table;
       researchOptions.jobs = options.jobs;
       researchOptions.progress = ::isatty(2) != 0;
+      researchOptions.pngWidth = options.pngWidth;
+      researchOptions.pngHeight = options.pngHeight;
       return RunBatchResearch(*research, researchOptions);
     }
     runner.runPrepared(services, report);
