@@ -155,13 +155,27 @@ void ResearchPlot::DrawIsolines(Canvas& canvas, int k) {
                             : 200;
     return Point{x, y};
   };
+  // Each triangle's span of values: a level outside it neither crosses
+  // the triangle nor fills it.
+  struct Span {
+    const Triangle* triangle;
+    float lo;
+    float hi;
+  };
+  std::vector<Span> spans;
+  for (const Triangle* t = research_.triangles(); t; t = t->Next) {
+    const float va = t->VertexA->Value[a], vb = t->VertexB->Value[a], vc = t->VertexC->Value[a];
+    spans.push_back({t, std::min({va, vb, vc}), std::max({va, vb, vc})});
+  }
   for (const float level : levels) {
     research_.Legend.push_back(Trimmed(r.AxisName[a]) + "=" + Trimmed(FormatReal(level, 0, 6, 3)) +
                                std::string(1, static_cast<char>(colour)));
     const int legendIndex = static_cast<int>(research_.Legend.size());
     const LevelCut cut(r, axis, level, holds);
     canvas.setColour(colour);
-    for (const Triangle* t = research_.triangles(); t; t = t->Next) {
+    for (const Span& span : spans) {
+      if (!(level >= span.lo && level <= span.hi)) continue;
+      const Triangle* t = span.triangle;
       if (cut.value(*t->VertexA) == level && cut.value(*t->VertexB) == level &&
           cut.value(*t->VertexC) == level && !holds(*t->VertexA)) {
         std::array<Point, 3> corners = {NodePoint(*t->VertexA), NodePoint(*t->VertexB),
