@@ -9,11 +9,16 @@
 #include "graphs/window/mark_label.h"
 #include "model/core/cp866.h"
 #include "model/core/format_real.h"
+#include "model/evaluator.h"
+#include "model/model_context.h"
+#include "research/node_names.h"
 #include "research/plot_text.h"
 #include "ui/platform/backend.h"
 #include "ui/toolkit/button.h"
+#include "ui/toolkit/cluster.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/drop_down.h"
+#include "ui/toolkit/input_line.h"
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/static_text.h"
 #include "ui/toolkit/std_dialogs.h"
@@ -432,6 +437,52 @@ void TResearchWindow::buildSidePanel() {
                                   axisYList_));
   axisYList_->setShown(r.AxisY - 1);
   y += 20;
+  insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
+                                       Ru(" Параметры:")));
+  y += 9;
+  if (r.ParamCount >= 2) {
+    for (int i = 1; i <= r.ParamCount; ++i) {
+      TDropDownList* list = insert(std::make_unique<TDropDownList>(
+          TRect(TPoint{s - 72, y}, TPoint{s - 8, y + 8}), valueItems(i), true));
+      insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}),
+                                      Trimmed(r.AxisName[AxisSlot(i)]), list));
+      valueLists_.push_back(list);
+      y += 9;
+    }
+  }
+  y += 11;
+  std::vector<std::string> criteria;
+  for (int k = 1; k <= r.CriterionCount; ++k) {
+    criteria.push_back(Trimmed(r.AxisName[AxisSlot(r.ParamCount + k)]));
+  }
+  insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
+                                       Ru("Показатели:")));
+  y += 9;
+  criteriaBoxes_ = insert(std::make_unique<TCheckBoxes>(
+      TRect(TPoint{s - 128, y}, TPoint{s - 64, y + 9 * r.CriterionCount}), criteria));
+  criteriaBoxes_->setValue(r.IsolineMask);
+  for (int k = 1; k <= r.CriterionCount; ++k) {
+    auto line = std::make_unique<TInputLine>(TRect(TPoint{s - 56, y}, TPoint{s - 8, y + 8}), 80);
+    line->setText(research_.LevelText[AxisSlot(k)].value_or(""));
+    levelLines_.push_back(insert(std::move(line)));
+    y += 9;
+  }
+  y += 3;
+  insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
+                                       Ru("=======при усл")));
+  y += 9;
+  std::vector<std::string> replaced = {Ru("не заменять")};
+  replaced.insert(replaced.end(), criteria.begin(), criteria.end());
+  replacedList_ = insert(std::make_unique<TDropDownList>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
+                                                         replaced));
+  replacedList_->setShown(r.ReplacedCriterion);
+  y += 9;
+  replacementLine_ = insert(std::make_unique<TInputLine>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}), 80));
+  replacementLine_->setText(research_.ReplacementText.value_or(""));
+  y += 9;
+  conditionLine_ = insert(std::make_unique<TInputLine>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}), 80));
+  conditionLine_->setText(research_.ConditionText.value_or(""));
+  y += 10;
   const TRect client = clientRect();
   const int top = InfoTop(r, client.b.y, y);
   info_ = insert(std::make_unique<TResearchInfoView>(
@@ -439,6 +490,21 @@ void TResearchWindow::buildSidePanel() {
   view_->setInfoView(info_);
   // Enter is the default button's, not that of a focused button.
   displayList_->select();
+}
+
+std::vector<std::string> TResearchWindow::valueItems(int i) const {
+  const ResearchRecord& r = research_.record();
+  std::vector<std::string> items;
+  const int count = std::min<int>(r.NodeCount[AxisSlot(i)], kNodeMaskSize);
+  for (int j = 1; j <= count; ++j) {
+    const bool on = (r.NodeMask[AxisSlot(j)] >> (i - 1)) & 1u;
+    items.push_back(Trimmed(FormatReal(research_.GridValue(i, j), 0, 0, 3)) + char(on ? 1 : 0));
+  }
+  return items;
+}
+
+void TResearchWindow::removeLabels() {
+  if (research_.record().LabelsShown) message(view_, evCommand, cmMarks);
 }
 
 void TResearchWindow::synchronise() {
@@ -459,7 +525,7 @@ void TResearchWindow::synchroniseControls() {
       std::swap(r.AxisX, r.AxisY);
       axisXList_->setShown(r.AxisX - 1);
       axisYList_->setShown(r.AxisY - 1);
-      if (r.LabelsShown) message(view_, evCommand, cmMarks);
+      removeLabels();
       research_.Modified = true;
       view_->drawView();
     } else if (!r.isParameter(newX) && !r.isParameter(newY)) {
@@ -467,7 +533,7 @@ void TResearchWindow::synchroniseControls() {
       axisYList_->setShown(r.AxisY - 1);
       app_.messageBox("\x03" + Ru("Недопустимый выбор осей!"), mfError, mfOKButton);
     } else {
-      if (r.LabelsShown) message(view_, evCommand, cmMarks);
+      removeLabels();
       r.AxisX = static_cast<std::int16_t>(newX);
       r.AxisY = static_cast<std::int16_t>(newY);
       research_.Resort();
@@ -480,6 +546,93 @@ void TResearchWindow::synchroniseControls() {
     research_.Modified = true;
     view_->drawView();
   }
+  synchroniseValueLists();
+  synchroniseCriteria();
+  synchroniseReplacement();
+}
+
+void TResearchWindow::synchroniseValueLists() {
+  ResearchRecord& r = research_.record();
+  bool changed = false;
+  for (std::size_t list = 0; list < valueLists_.size(); ++list) {
+    const int i = static_cast<int>(list) + 1;
+    const std::uint16_t bit = static_cast<std::uint16_t>(1u << (i - 1));
+    // No checked item: the shown one counts as the only checked one.
+    const std::vector<bool> checks = valueLists_[list]->effectiveChecks();
+    for (std::size_t j = 0; j < checks.size() && j < std::size_t(kNodeMaskSize); ++j) {
+      std::uint16_t& word = r.NodeMask[j + 1];
+      if (bool(word & bit) == checks[j]) continue;
+      word = static_cast<std::uint16_t>(checks[j] ? word | bit : word & ~bit);
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  removeLabels();
+  research_.Resort();
+  view_->drawView();
+  research_.LastSave = research_.now();
+}
+
+void TResearchWindow::synchroniseCriteria() {
+  ResearchRecord& r = research_.record();
+  const auto mask = static_cast<std::uint16_t>(criteriaBoxes_->value());
+  if (mask != r.IsolineMask) {
+    r.IsolineMask = mask;
+    research_.Modified = true;
+    view_->drawView();
+  }
+  for (std::size_t k = 0; k < levelLines_.size(); ++k) {
+    std::optional<std::string>& level = research_.LevelText[k + 1];
+    const std::string& typed = levelLines_[k]->text();
+    if (level.value_or("") == typed) continue;
+    level = typed.empty() ? std::nullopt : std::optional<std::string>(typed);
+    research_.Modified = true;
+    view_->drawView();
+  }
+}
+
+void TResearchWindow::synchroniseReplacement() {
+  ResearchRecord& r = research_.record();
+  const int chosen = replacedList_->shown();
+  const std::string& value = replacementLine_->text();
+  const std::string& condition = conditionLine_->text();
+  if (chosen == r.ReplacedCriterion && value == research_.ReplacementText.value_or("") &&
+      condition == research_.ConditionText.value_or("")) {
+    return;
+  }
+  if (r.ReplacedCriterion != 0) {
+    const bool onlyText = chosen == r.ReplacedCriterion;
+    research_.RestoreReplacedCriterion();
+    r.ReplacedCriterion = 0;
+    if (onlyText) replacedList_->setShown(0);
+    research_.Modified = true;
+    view_->drawView();
+  }
+  const ResultNode* first = research_.PlacedNodes.head;
+  bool usable = !value.empty() && !condition.empty() && first;
+  if (usable) {
+    ModelContext empty;
+    ModelContext& model = research_.model() ? *research_.model() : empty;
+    const NodeNames names(r, *first);
+    const std::string message = model.LastMessage;
+    usable = Evaluate(model, value, &names, kNoLevelLimit, false).ok() &&
+             Evaluate(model, condition, &names, kNoLevelLimit, false).ok();
+    model.LastMessage = message;
+  }
+  research_.ReplacementText = value.empty() ? std::nullopt : std::optional<std::string>(value);
+  research_.ConditionText = condition.empty() ? std::nullopt : std::optional<std::string>(condition);
+  if (!usable) {
+    if (replacedList_->shown() != 0) replacedList_->setShown(0);
+    return;
+  }
+  r.ReplacedCriterion = static_cast<std::int16_t>(replacedList_->shown());
+  if (r.ReplacedCriterion != 0) {
+    for (NodeList* list : {&research_.NewNodes, &research_.PlacedNodes}) {
+      for (ResultNode* n = list->head; n; n = n->Next) research_.ApplyReplacement(*n);
+    }
+    view_->drawView();
+  }
+  research_.Modified = true;
 }
 
 void TResearchWindow::handleEvent(TEvent& event) {

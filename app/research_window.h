@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "research/research_info.h"
 #include "research/research_plot.h"
@@ -15,7 +16,9 @@
 namespace velmo {
 
 class TMainApp;
+class TCheckBoxes;
 class TDropDownList;
+class TInputLine;
 class TResearchInfoView;
 
 // The window's own commands.
@@ -95,6 +98,12 @@ class TResearchWindow : public TDialog {
   void buildSidePanel();
   void synchronise();
   void synchroniseControls();
+  void synchroniseValueLists();
+  void synchroniseCriteria();
+  void synchroniseReplacement();
+  void removeLabels();
+  // The items of parameter i's value list with their check marks.
+  std::vector<std::string> valueItems(int i) const;
 
   ResearchState& research_;
   TMainApp& app_;
@@ -103,6 +112,12 @@ class TResearchWindow : public TDialog {
   TDropDownList* displayList_ = nullptr;
   TDropDownList* axisXList_ = nullptr;
   TDropDownList* axisYList_ = nullptr;
+  std::vector<TDropDownList*> valueLists_;  // [i - 1] for parameter i
+  TCheckBoxes* criteriaBoxes_ = nullptr;
+  std::vector<TInputLine*> levelLines_;     // [k - 1] for criterion k
+  TDropDownList* replacedList_ = nullptr;
+  TInputLine* replacementLine_ = nullptr;
+  TInputLine* conditionLine_ = nullptr;
   bool synchronising_ = false;
 };
 
