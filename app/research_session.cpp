@@ -9,7 +9,8 @@
 
 namespace velmo {
 
-void RunResearchSession(TMainApp& app, ResearchState& research, NodeRunner& nodes) {
+void RunResearchSession(TMainApp& app, ResearchState& research, NodeRunner& nodes,
+                        const std::string& modelName) {
   TDesktop* desktop = app.desktop();
   if (!desktop) return;
   ResearchPort* previousPort = research.port();
@@ -18,6 +19,7 @@ void RunResearchSession(TMainApp& app, ResearchState& research, NodeRunner& node
   }
   auto* window = static_cast<TResearchWindow*>(app.insertWindow(
       std::make_unique<TResearchWindow>(desktop->getExtent(), research, app)));
+  window->view().setModelName(modelName);
   research.record().Status = rsWaiting;
   research.RestartSweeps();
   research.LastSave = research.now();

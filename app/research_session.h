@@ -4,6 +4,8 @@
 // the user keeps working, until the window is closed (or the program quits,
 // which the window may refuse with its save question).
 
+#include <string>
+
 #include "research/node_run.h"
 
 namespace velmo {
@@ -11,6 +13,8 @@ namespace velmo {
 class TMainApp;
 class ResearchState;
 
-void RunResearchSession(TMainApp& app, ResearchState& research, NodeRunner& nodes);
+// `modelName` is the model file, for the texts that name it.
+void RunResearchSession(TMainApp& app, ResearchState& research, NodeRunner& nodes,
+                        const std::string& modelName);
 
 }  // namespace velmo

@@ -12,7 +12,10 @@
 #include "model/evaluator.h"
 #include "model/model_context.h"
 #include "research/node_names.h"
+#include "model/core/safe_file_write.h"
+#include "research/extremum_search.h"
 #include "research/plot_text.h"
+#include "ui/toolkit/text_viewer_window.h"
 #include "ui/platform/backend.h"
 #include "ui/toolkit/button.h"
 #include "ui/toolkit/cluster.h"
@@ -60,7 +63,6 @@ void TResearchView::draw(Canvas& canvas) {
     const std::int32_t start = research_.DrawStart;
     research_.noteRedraw(start, now() - start);
   }
-  drawnOnce_ = true;
   if (info_) info_->drawView();
 }
 
@@ -239,8 +241,43 @@ void TResearchView::rangeCommand(int command) {
   drawView();
 }
 
-void TResearchView::findExtremum(bool) {
-  // The search dialog and its "$" file come with the side panel's search.
+void TResearchView::findExtremum(bool maximum) {
+  ResearchRecord& r = research_.record();
+  const std::string title = Ru(maximum ? "Найти max:" : "Найти min:");
+  std::vector<std::string> criteria;
+  for (int k = 1; k <= r.CriterionCount; ++k) criteria.push_back(Trimmed(r.AxisName[AxisSlot(r.ParamCount + k)]));
+  const std::optional<int> criterion = radioDialog(app_, title, "", criteria, 0);
+  if (!criterion) return;
+  const std::optional<int> where =
+      radioDialog(app_, title, "", {Ru("абсолютный"), Ru("на видимой области")}, 1);
+  if (!where) return;
+  const int axis = r.ParamCount + *criterion + 1;
+  const bool visibleOnly = *where == 1;
+  const ResultNode* found = FindExtremum(research_, axis, maximum, visibleOnly);
+  if (!found) return;
+  const std::string report = ExtremumReport(research_, *found, axis, maximum, visibleOnly, modelName_);
+  std::string error;
+  if (!writeFileSafely("$", report, &error)) {
+    app_.messageBox("\x03" + error, mfError, mfOKButton);
+    return;
+  }
+  OpenTextViewer(app_, app_.getExtent(), "$", 8, 12, kViewerModal);
+  if (!visibleOnly) {
+    // The slice takes the node found: each hidden parameter shows its value.
+    for (int i = 1; i <= r.ParamCount; ++i) {
+      if (i == r.AxisX || i == r.AxisY) continue;
+      const std::uint16_t bit = static_cast<std::uint16_t>(1u << (i - 1));
+      for (int j = 1; j <= r.NodeCount[AxisSlot(i)] && j <= kNodeMaskSize; ++j) {
+        const bool same = research_.GridIndexOf(i, found->Value[AxisSlot(i)]) == j;
+        std::uint16_t& word = r.NodeMask[AxisSlot(j)];
+        word = static_cast<std::uint16_t>(same ? word | bit : word & ~bit);
+      }
+    }
+    if (onNodeMaskChanged) onNodeMaskChanged();
+  }
+  research_.LastSave = now();
+  const Point p = plot_.NodePoint(*found);
+  pendingPointer_ = makeGlobal(TPoint{p.x, p.y});
 }
 
 void TResearchView::rubberBand(TEvent& event) {
@@ -488,6 +525,7 @@ void TResearchWindow::buildSidePanel() {
   info_ = insert(std::make_unique<TResearchInfoView>(
       TRect(TPoint{view_->origin.x + view_->size.x + 8, top}, TPoint{client.b.x, client.b.y}), *view_));
   view_->setInfoView(info_);
+  view_->onNodeMaskChanged = [this] { showValueLists(); };
   // Enter is the default button's, not that of a focused button.
   displayList_->select();
 }
@@ -501,6 +539,14 @@ std::vector<std::string> TResearchWindow::valueItems(int i) const {
     items.push_back(Trimmed(FormatReal(research_.GridValue(i, j), 0, 0, 3)) + char(on ? 1 : 0));
   }
   return items;
+}
+
+void TResearchWindow::showValueLists() {
+  for (std::size_t list = 0; list < valueLists_.size(); ++list) {
+    valueLists_[list]->setItems(valueItems(static_cast<int>(list) + 1));
+  }
+  research_.Resort();
+  view_->drawView();
 }
 
 void TResearchWindow::removeLabels() {
@@ -638,7 +684,16 @@ void TResearchWindow::synchroniseReplacement() {
 void TResearchWindow::handleEvent(TEvent& event) {
   const bool closing = event.what == evCommand && event.message.command == cmClose;
   TDialog::handleEvent(event);
-  if (!closing) synchronise();
+  if (closing) return;
+  synchronise();
+  if (const std::optional<TPoint> where = view_->takePendingPointer()) {
+    // The information panel shows the node found.
+    app_.backend().setMousePosition(where->x, where->y);
+    TEvent move;
+    move.what = evMouseMove;
+    move.mouse.where = *where;
+    view_->handleEvent(move);
+  }
 }
 
 bool TResearchWindow::valid(int command) {

@@ -4,6 +4,7 @@
 // in the rightmost 128 pixels. It only draws the research and forwards the
 // user's commands to it; the research itself lives in ResearchState.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,15 @@ class TResearchView : public TView, public ResearchPort {
   ResearchPlot& plot() { return plot_; }
   void setInfoView(TResearchInfoView* info) { info_ = info; }
   const std::optional<PointerValues>& pointer() const { return pointer_; }
+  void setModelName(std::string name) { modelName_ = std::move(name); }
+  // Where a search wants the pointer when the event has been handled.
+  std::optional<TPoint> takePendingPointer() {
+    std::optional<TPoint> p = pendingPointer_;
+    pendingPointer_.reset();
+    return p;
+  }
+  // The side panel shows the value lists' marks from NodeMask again.
+  std::function<void()> onNodeMaskChanged;
 
   void draw(Canvas& canvas) override;
   void handleEvent(TEvent& event) override;
@@ -72,7 +82,8 @@ class TResearchView : public TView, public ResearchPort {
   ResearchPlot plot_;
   TResearchInfoView* info_ = nullptr;
   std::optional<PointerValues> pointer_;
-  bool drawnOnce_ = false;
+  std::optional<TPoint> pendingPointer_;
+  std::string modelName_;
 };
 
 // The information panel below the side-panel controls.
@@ -102,6 +113,7 @@ class TResearchWindow : public TDialog {
   void synchroniseCriteria();
   void synchroniseReplacement();
   void removeLabels();
+  void showValueLists();
   // The items of parameter i's value list with their check marks.
   std::vector<std::string> valueItems(int i) const;
 

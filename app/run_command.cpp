@@ -66,7 +66,7 @@ void RunCommand::execute(const TEvent& event) {
       MainModelNodes nodes(runner_.context(), services);
       research->setModel(&runner_.context());
       app_.enableCommands(researchCommandSet());
-      RunResearchSession(app_, *research, nodes);
+      RunResearchSession(app_, *research, nodes, editor->title());
       research->setModel(nullptr);
       ReleaseModelRoot(runner_.context());
       report.stage = RunReport::Stage::Finished;

@@ -178,6 +178,17 @@ TEST_F(ResearchWindowTest, ClosingAChangedResearchAsksWhetherToSaveIt) {
   EXPECT_EQ(kept->record().DisplayMode, kShowTriangulation);
 }
 
+TEST_F(ResearchWindowTest, TheMaximumSearchWritesItsReportAndShowsItInTheViewer) {
+  const test::CurrentDirectory here(dir_.path());
+  // "max", criterion f, "абсолютный", then Esc closes the viewer.
+  auto saved = session("GRID.MOD", kFillGrid + "mouse click left 555 70\nwait idle\nkey Enter\nwait idle\n" +
+                                       "key Up\nkey Enter\nwait idle\nkey Esc\nwait idle\nkey F2\n");
+  ASSERT_TRUE(saved);
+  const std::string report = test::readFileText(dir_.path() / "$");
+  EXPECT_NE(report.find(Ru("Найти max:f  - задача решена:")), std::string::npos) << report;
+  EXPECT_NE(report.find("a = 2\r\nb = 2\r\nf = 8\r\ng = 0\r\n"), std::string::npos) << report;
+}
+
 TEST_F(ResearchWindowTest, OneParameterPutsTheCriterionOnTheYAxis) {
   auto saved = session("ONE.MOD", "key Enter\nwait idle\nkey F9\nwait 100\nkey Enter\nwait idle\nkey F2\n");
   ASSERT_TRUE(saved);

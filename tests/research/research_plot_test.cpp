@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/core/cp866.h"
+#include "research/extremum_search.h"
 #include "research/isoline_levels.h"
 #include "research/research_plot.h"
 #include "tests/support/test_support.h"
@@ -295,6 +297,40 @@ TEST(ResearchPlot, PicturesOfCurvesTrianglesAndIsolines) {
   s.state.record().AxisY = 3;
   s.fillPlane();
   ExpectPicture(s.draw(), "plot_curves.png");
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST(ExtremumSearch, TheLastOfEqualExtremaWinsAndTheVisibleAreaKeepsToTheSlice) {
+  Study s(3, 1, 2, 1);
+  ResearchRecord& r = s.state.record();
+  for (int j = 1; j <= kNodeMaskSize; ++j) r.NodeMask[std::size_t(j)] = 0x3;  // z hidden and off
+  r.NodeMask[1] = 0x7;                                                        // but z = 0 on
+  r.AxisY = 4;  // curves: every computed node is placed
+  const ResultNode* first = s.add({0, 0, 0}, {1});
+  const ResultNode* second = s.add({1, 0, 0}, {1});
+  const ResultNode* outside = s.add({1, 1, 2}, {0});  // z = 2: not in the slice
+  s.add({2, 2, 0}, {0}, kNodeRunFailed);              // failed: never a candidate
+  (void)first;
+  const ResultNode* visible = FindExtremum(s.state, 4, false, true);
+  ASSERT_NE(visible, nullptr);
+  EXPECT_EQ(visible->Value[4], 1);
+  // Both minima are visited; the one visited last is reported.
+  const ResultNode* last = nullptr;
+  for (const ResultNode* n = s.state.PlacedNodes.head; n; n = n->Next) {
+    if (n == first || n == second) last = n;
+  }
+  EXPECT_EQ(visible, last);
+  EXPECT_EQ(FindExtremum(s.state, 4, false, false), outside);
+  EXPECT_EQ(FindExtremum(s.state, 4, true, false), last);
+
+  const std::string text = ExtremumReport(s.state, *outside, 4, false, false, "M.MOD");
+  EXPECT_NE(text.find("x = 1\r\ny = 1\r\nz = 2\r\nf = 0\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind(utf8ToCp866("Исследование M.MOD\r\nНайти min:f  - задача решена:"), 0), 0u);
 }
 
 }  // namespace
