@@ -266,6 +266,8 @@ int runBatchCommand(int argc, char** argv) {
       researchOptions.modelFile = options.modelFile;
       researchOptions.tempDir = options.tempDir;
       researchOptions.table = options.table;
+      researchOptions.csv = options.csv;
+      researchOptions.utf8 = options.utf8;
       researchOptions.jobs = options.jobs;
       researchOptions.progress = ::isatty(2) != 0;
       researchOptions.pngWidth = options.pngWidth;

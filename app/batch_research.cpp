@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/core/cp866.h"
+#include "model/core/csv_table.h"
 #include "model/core/safe_file_write.h"
 #include "research/node_worker.h"
 #include "research/research_round.h"
@@ -97,7 +98,8 @@ std::string formatValue(float v) {
 
 }  // namespace
 
-bool WriteResearchTable(const ResearchState& state, const std::string& path, std::string& error) {
+bool WriteResearchTable(const ResearchState& state, const std::string& path, std::string& error,
+                        TableFormat format) {
   const ResearchRecord& r = state.record();
   std::vector<const ResultNode*> nodes;
   for (const ResultNode* list : {state.NewNodes.head, state.PlacedNodes.head}) {
@@ -110,17 +112,33 @@ bool WriteResearchTable(const ResearchState& state, const std::string& path, std
     }
     return false;
   });
-  std::string text;
+  const bool csv = format == TableFormat::Csv;
+  // One line of fields: tab-separated in the text table, comma-separated
+  // (quoted where needed) in the CSV.
+  const auto line = [csv](const std::vector<std::string>& fields) {
+    if (csv) return csvLine(fields);
+    std::string text;
+    for (std::size_t i = 0; i < fields.size(); ++i) text += (i > 0 ? "\t" : "") + fields[i];
+    return text + "\r\n";
+  };
+  std::vector<std::string> fields;
   for (int i = 1; i <= r.axisCount(); ++i) {
     std::string name = r.AxisName[static_cast<std::size_t>(i)];
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    text += name + "\t";
+    fields.push_back(csv ? csvText(name) : name);
   }
-  text += "state\r\n";
+  fields.push_back("state");
+  std::string text = line(fields);
   for (const ResultNode* n : nodes) {
-    for (int i = 1; i <= r.axisCount(); ++i) text += formatValue(n->Value[static_cast<std::size_t>(i)]) + "\t";
-    text += std::to_string(n->State) + "\r\n";
+    fields.clear();
+    for (int i = 1; i <= r.axisCount(); ++i) {
+      const float v = n->Value[static_cast<std::size_t>(i)];
+      fields.push_back(csv ? csvNumber(v) : formatValue(v));
+    }
+    fields.push_back(std::to_string(n->State));
+    text += line(fields);
   }
+  if (format == TableFormat::TextUtf8) text = cp866ToUtf8(text);
   return writeFileSafely(path, text, &error);
 }
 
@@ -158,7 +176,8 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
   state.RestartSweeps();
   state.LastSave = state.now();
   ResearchProgressLine progress(options.progress);
-  RunResearchRound(state, runners, [&progress](const ResearchState& s) { progress.update(s); });
+  RunResearchRound(
+      state, runners, [&progress](const ResearchState& s) { progress.update(s); }, options.stop);
   progress.finish();
 
   const std::string& file = state.resultFile();
@@ -166,6 +185,13 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
     // The nodes computed so far are kept.
     state.SaveResearch(false);
     std::fprintf(stderr, "%s: %s\n", file.c_str(), plain(state.lastError).c_str());
+    return 1;
+  }
+  if (state.record().Status == rsPaused) {
+    // Stopped from outside: what was computed is kept for the next run.
+    const bool saved = !state.Modified || state.SaveResearch(false);
+    std::fprintf(stderr, "%s: %s, %d nodes kept\n", file.c_str(), saved ? "stopped" : "stopped, not saved",
+                 int(state.StoredNodes));
     return 1;
   }
   if (state.Modified && !state.SaveResearch(false)) {
@@ -182,15 +208,20 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
     }
   }
   std::printf("%s: %d nodes, %d failed, %d in the error zone\n", file.c_str(), total, failed, errorZone);
-  if (options.table) {
-    const std::string path = file + ".txt";
+  // The tables next to the result file, as a graph's next to its graph file.
+  const auto writeTable = [&state, &file](TableFormat format) {
+    const bool csv = format == TableFormat::Csv;
+    const std::string path = file + (csv ? ".csv" : ".txt");
     std::string error;
-    if (!WriteResearchTable(state, path, error)) {
+    if (!WriteResearchTable(state, path, error, format)) {
       std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-      return 1;
+      return false;
     }
-    std::printf("%s: table\n", path.c_str());
-  }
+    std::printf("%s: %s\n", path.c_str(), csv ? "csv" : "table");
+    return true;
+  };
+  if (options.table && !writeTable(options.utf8 ? TableFormat::TextUtf8 : TableFormat::Text)) return 1;
+  if (options.csv && !writeTable(TableFormat::Csv)) return 1;
   if (options.pngWidth > 0 && options.pngHeight > 0) {
     const std::string path = file + ".png";
     std::string error;

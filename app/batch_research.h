@@ -3,8 +3,11 @@
 // run to its end as the idle steps would, on several threads, the result
 // file written next to the model, one summary line.
 
+#include <atomic>
 #include <memory>
 #include <string>
+
+#include "graphs/graph_table.h"
 
 namespace velmo {
 
@@ -19,10 +22,15 @@ struct BatchResearchOptions {
   std::string modelFile;
   std::string tempDir;
   bool table = false;  // also MODEL.RSH.txt
+  bool csv = false;    // also MODEL.RSH.csv
+  bool utf8 = false;   // the text table in UTF-8
   int jobs = 0;        // threads; 0: every core
   bool progress = false;
   int pngWidth = 0;  // with a height: also MODEL.RSH.png, the plot as the window shows it
   int pngHeight = 0;
+  // Set (from a signal handler, say) to end the round early: the nodes
+  // computed so far are saved and the exit code is 1.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // Computes the research (already made by the first compile pass) to the
@@ -38,7 +46,10 @@ bool WriteResearchPicture(ResearchState& state, int width, int height, const std
 
 // The tab-separated table of a research: a header of the axis names and
 // "state", then one node a line, ordered by the parameters (the first one
-// slowest). False with `error` set when the file could not be written.
-bool WriteResearchTable(const ResearchState& state, const std::string& path, std::string& error);
+// slowest); in code page 866 or UTF-8, or as comma-separated values with
+// the same header and lines. False with `error` set when the file could
+// not be written.
+bool WriteResearchTable(const ResearchState& state, const std::string& path, std::string& error,
+                        TableFormat format = TableFormat::Text);
 
 }  // namespace velmo

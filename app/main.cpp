@@ -32,7 +32,7 @@ constexpr Mode kModes[] = {
     {"--freq",
      "velmo --freq --num \"b0,b1,...\" --den \"a0,a1,...\" [--from W0] [--to W1] [--kind 0|1|2] --out FILE",
      velmo::runFreqCommand},
-    {"--print-test", "velmo --print-test [-Fdir]", velmo::runPrintTestCommand},
+    {"--print-test", "velmo --print-test [-Tdir] [-Fdir]", velmo::runPrintTestCommand},
     {"--headless", "velmo --headless --script FILE [-Tdir] [-Fdir] [FILE ...]", velmo::runScriptMode},
 };
 

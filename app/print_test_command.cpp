@@ -6,6 +6,7 @@
 
 #include "app/config_file.h"
 #include "app/environment.h"
+#include "app/mode_command_line.h"
 #include "app/printing.h"
 #include "app/start_options.h"
 #include "model/core/cp866.h"
@@ -65,15 +66,14 @@ std::string describe(const std::optional<PrinterDevice>& device) {
 }  // namespace
 
 int runPrintTestCommand(int argc, char** argv) {
+  constexpr const char* kUsage = "usage: velmo --print-test [-Tdir] [-Fdir]\n";
   std::vector<std::string> rest;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--print-test") continue;
-    if (argument.rfind("--", 0) == 0 || !isOptionArgument(argument)) {
-      std::fprintf(stderr, "velmo: unexpected %s\nusage: velmo --print-test [-Fdir]\n", argument.c_str());
+  for (const CommandLineItem& item : parseModeCommandLine(commandArguments(argc, argv), "--print-test", {})) {
+    if (item.kind != CommandLineItem::Kind::Argument || !isOptionArgument(item.text)) {
+      std::fprintf(stderr, "velmo: unexpected %s\n%s", std::string(item.text).c_str(), kUsage);
       return 2;
     }
-    rest.push_back(argument);
+    rest.emplace_back(item.text);
   }
   const std::string homeDir = programDirectory(argv[0]);
   const StartOptions start =

@@ -60,7 +60,7 @@ int AppTextFilePrinter::PrintTextFile(TProgram& program, const std::string& name
   int result = 0;
   {
     PrinterSession session(app_);
-    result = velmo::PrintTextFile(name, static_cast<TextDisposal>(disposal), session.port(), session.checker());
+    result = velmo::PrintTextFile(name, disposal, session.port(), session.checker());
   }
   if (box) closeWaitBox(program, box);
   return result;

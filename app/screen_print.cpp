@@ -86,6 +86,8 @@ void PrintScreen(TMainApp& app) {
       app, "Как размещать на листе:", {"Портрет (лист вертикально)", "Ландшафт (лист горизонтально)"},
       app.state().printer.graphPlacement);
   if (!placement) return;
+  // Each kind of window names its view: a graph window its graph view, the
+  // research window its research view, any other its topmost subview.
   TView* view = wholeScreen ? static_cast<TView*>(desktop) : window->viewToPrint();
   // The picture as the screen shows it once the questions are gone; later
   // boxes (printer trouble, the file name) do not get into it.

@@ -10,6 +10,7 @@
 
 #include "io/compressed_file_stream.h"
 #include "graphs/graph_file.h"
+#include "graphs/graph_table.h"
 #include "model/core/memory_budget.h"
 
 namespace velmo {
@@ -86,6 +87,20 @@ void BM_LoadGraph(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadGraph)->Unit(benchmark::kMillisecond);
+
+// The text table of such a run, as --table writes it: the time per row is
+// the time shown divided by 100 000.
+void BM_WriteTable(benchmark::State& state) {
+  MemoryBudget budget(std::int64_t{1} << 30);
+  auto view = longRun(budget);
+  const std::string path = scratch("table.txt");
+  for (auto _ : state) {
+    if (!WriteGraphTable(*view, path)) state.SkipWithError("the table was not written");
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_WriteTable)->Unit(benchmark::kMillisecond);
 
 void BM_AppendSample(benchmark::State& state) {
   MemoryBudget budget(std::int64_t{1} << 30);

@@ -40,7 +40,7 @@ void OutputRecorder::StartFamilyMember(int g) {
   OutputDescriptor& out = *model_.OutputDescriptors[std::size_t(g)];
   OutputSink* recorded = sink(g);
   memberSample_[std::size_t(g)] = recorded ? recorded->firstSample() : kNoSample;
-  if (recorded) recorded->rewindDrawing();
+  if (recorded) recorded->RewindDrawing();
   if (!memberFits(out)) return;
   if (out.firstIndex > 0) {
     for (int i = 0; i < out.nSignals; ++i) {
@@ -50,7 +50,7 @@ void OutputRecorder::StartFamilyMember(int g) {
   if (!recorded) return;
   GraphTarget* window = model_.GraphWindows[std::size_t(g)];
   for (int j = out.firstIndex; j < out.firstIndex + out.nSignals; ++j) {
-    if (window->curveLegend(j + 1).empty()) window->setCurveLegend(j + 1, legend(*window, out, j));
+    if (window->CurveLegend(j).empty()) window->SetCurveLegend(j, legend(*window, out, j));
   }
 }
 
@@ -162,12 +162,12 @@ bool OutputRecorder::recordGraph(int g, long double v) {
     if (out.firstIndex == 0 || sample == kNoSample) {
       MemoryBudget* budget = model_.budget;
       if ((budget && budget->freeBytes() <= kGraphMemoryReserve) ||
-          !recorded->appendSample(double(v), out.firstIndex, values)) {
+          !recorded->appendValues(double(v), out.firstIndex, values)) {
         fail(ru("Мало памяти для графика"));
         return false;
       }
     } else {
-      recorded->updateSample(sample, double(v), out.firstIndex, values);
+      recorded->updateValues(sample, double(v), out.firstIndex, values);
       sample = recorded->nextSample(sample);
     }
   }

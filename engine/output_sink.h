@@ -37,9 +37,9 @@ class OutputSink {
   // A new sample at `x` at the end: curves from `firstCurve` on take
   // `values` (a null value was not recorded), every other curve is missing.
   // False when there was no room for it.
-  virtual bool appendSample(double x, int firstCurve, std::span<Real48* const> values) = 0;
+  virtual bool appendValues(double x, int firstCurve, std::span<Real48* const> values) = 0;
   // A later member of a family writes its curves into an existing sample.
-  virtual void updateSample(SampleIndex sample, double x, int firstCurve,
+  virtual void updateValues(SampleIndex sample, double x, int firstCurve,
                             std::span<Real48* const> values) = 0;
 
   // Draws the samples recorded since the last drawing; a time graph is given
@@ -47,7 +47,7 @@ class OutputSink {
   // orders none.
   virtual void drawNewPoints(const std::optional<AbscissaRange>& range) = 0;
   // The next drawing starts again from the first sample.
-  virtual void rewindDrawing() = 0;
+  virtual void RewindDrawing() = 0;
 };
 
 // The sinks of the graph windows a model host made for the compiler.

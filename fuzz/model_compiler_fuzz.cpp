@@ -22,17 +22,18 @@ class Graph : public velmo::GraphTarget {
   void setAxesScaleSeparate(bool) override {}
   void setLegendOff(bool) override {}
   void setAxesOff(bool) override {}
-  void setGraphTitle(const std::string&) override {}
-  void setCurveLegend(int curve, const std::string&) override { check(curve); }
-  std::string curveLegend(int) const override { return {}; }
+  void SetGraphTitle(std::string) override {}
+  void SetCurveLegend(int curve, std::string) override { check(curve); }
+  const std::string& CurveLegend(int) const override { return none_; }
   void setCurveScale(int curve, float) override { check(curve); }
   int curves = 0;
 
  private:
   void check(int curve) const {
-    if (curve < 1 || curve > curves) std::abort();
+    if (curve < 0 || curve >= curves) std::abort();
   }
   velmo::OrderMode mode_ = velmo::OrderMode::Time;
+  std::string none_;
 };
 
 class Host : public velmo::ModelHost {

@@ -85,10 +85,23 @@ bool GraphStore::LinkRecord(std::span<const float> record) {
 
 bool GraphStore::AppendSample(double x, std::span<const float> record) {
   if (!LinkRecord(record)) return false;
-  ExtendRanges(static_cast<float>(x), record);
+  CompleteAppend(x);
+  return true;
+}
+
+std::span<float> GraphStore::LinkBlankRecord() {
+  const std::int64_t bytes = RecordBytes(n_);
+  if (!budget_.take(bytes)) return {};
+  charged_ += bytes;
+  values_.resize(values_.size() + static_cast<std::size_t>(n_), MissingValue());
+  ++settings.SampleCount;
+  return Record(SampleTail());
+}
+
+void GraphStore::CompleteAppend(double x) {
+  ExtendRanges(static_cast<float>(x), Record(SampleTail()));
   current_ = SampleTail();
   stopAtCurrent_ = false;
-  return true;
 }
 
 void GraphStore::UpdateSample(double x, RecordIndex record) {

@@ -103,6 +103,11 @@ class GraphStore {
   // Links a copy of record (N values) at the end and updates the ranges.
   // False, with nothing changed, when the budget cannot give its bytes.
   bool AppendSample(double x, std::span<const float> record);
+  // The same in two halves, for a writer that fills the record in place:
+  // a record of N missing values linked at the end (empty, with nothing
+  // changed, when the budget is short), then the ranges updated for it.
+  std::span<float> LinkBlankRecord();
+  void CompleteAppend(double x);
   // Updates the ranges for an existing record whose values a later member
   // of a family has just written.
   void UpdateSample(double x, RecordIndex record);

@@ -12,9 +12,12 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 constexpr int kField = 16;
 
-std::string Field(float value) {
-  if (IsMissingValue(value)) return std::string(kField, ' ');
-  return FormatReal(value, 0, kField, 0);
+void appendField(std::string& text, float value) {
+  if (IsMissingValue(value)) {
+    text.append(kField, ' ');
+  } else {
+    AppendTableField(text, value);
+  }
 }
 
 }  // namespace
@@ -37,10 +40,13 @@ std::string GraphTableHeader(const TGraphView& view) {
 }
 
 std::string GraphTableRow(const TGraphView& view, RecordIndex k) {
+  const std::span<const float> values = view.store.Record(k);
   std::string text;
-  if (view.OrderMode == kOrderTime) text += Field(view.BlockTime(k));
-  for (const float v : view.store.Record(k)) text += Field(v);
-  return text + kLineEnd;
+  text.reserve((values.size() + 1) * kField + 2);
+  if (view.OrderMode == kOrderTime) appendField(text, view.BlockTime(k));
+  for (const float v : values) appendField(text, v);
+  text += kLineEnd;
+  return text;
 }
 
 std::string GraphCsvHeader(const TGraphView& view) {

@@ -61,18 +61,13 @@ void TGraphView::setAxesOff(bool off) {
   flags = static_cast<std::uint8_t>(off ? flags | kAxesOff : flags & ~kAxesOff);
 }
 
-void TGraphView::setGraphTitle(const std::string& title) { SetGraphTitle(title); }
-
-void TGraphView::setCurveLegend(int curve, const std::string& legend) {
-  if (curve >= 1 && curve <= CurveCount) SetCurveLegend(curve - 1, legend);
+void TGraphView::SetCurveLegend(int i, std::string legend) {
+  if (i >= 0 && i < CurveCount) GraphTexts[static_cast<std::size_t>(i) + 1] = std::move(legend);
 }
 
-std::string TGraphView::curveLegend(int curve) const {
-  return curve >= 1 && curve <= CurveCount ? CurveLegend(curve - 1) : std::string();
-}
-
+// Entry 0 of CurveScale is the horizontal axis.
 void TGraphView::setCurveScale(int curve, float scale) {
-  if (curve >= 1 && curve <= CurveCount) Settings().CurveScale[static_cast<std::size_t>(curve)] = scale;
+  if (curve >= 0 && curve < CurveCount) Settings().CurveScale[static_cast<std::size_t>(curve) + 1] = scale;
 }
 
 }  // namespace velmo

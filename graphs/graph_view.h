@@ -77,15 +77,11 @@ class TGraphView : public GraphTarget, public StoreSink {
   void setAxesScaleSeparate(bool separate) override;
   void setLegendOff(bool off) override;
   void setAxesOff(bool off) override;
-  void setGraphTitle(const std::string& title) override;
-  void setCurveLegend(int curve, const std::string& legend) override;
-  std::string curveLegend(int curve) const override;
   void setCurveScale(int curve, float scale) override;
 
   // The sink the engine records into: the samples go into the store, the
   // drawing to the painter.
   void drawNewPoints(const std::optional<AbscissaRange>& range) override;
-  void rewindDrawing() override { RewindDrawing(); }
 
   // The painter is not owned; null draws nothing.
   void SetPainter(GraphPainter* painter) { painter_ = painter; }
@@ -95,16 +91,18 @@ class TGraphView : public GraphTarget, public StoreSink {
 
   // Curve i counts from 0; an empty text is no text.
   const std::string& GraphTitle() const { return GraphTexts[0]; }
-  void SetGraphTitle(std::string title) { GraphTexts[0] = std::move(title); }
-  const std::string& CurveLegend(int i) const { return GraphTexts[static_cast<std::size_t>(i) + 1]; }
-  void SetCurveLegend(int i, std::string legend) { GraphTexts[static_cast<std::size_t>(i) + 1] = std::move(legend); }
+  void SetGraphTitle(std::string title) override { GraphTexts[0] = std::move(title); }
+  const std::string& CurveLegend(int i) const override {
+    return GraphTexts[static_cast<std::size_t>(i) + 1];
+  }
+  void SetCurveLegend(int i, std::string legend) override;
 
   // The two writers of the store, for the recorder and the frequency
   // analysis. AppendSample is false when the memory budget is exhausted.
   bool AppendSample(double time, std::span<const float> record);
   void UpdateSample(double time, RecordIndex record);
   // DrawCursor := SampleList, NewBlock := SampleTail, DrawnCount := 0.
-  void RewindDrawing();
+  void RewindDrawing() override;
 
   RecordIndex SampleList() const { return store.SampleList(); }
   RecordIndex SampleTail() const { return store.SampleTail(); }

@@ -27,14 +27,16 @@ SampleIndex StoreSink::nextSample(SampleIndex sample) const {
   return sample < 0 ? kNoSample : sinkStore().Next(sample);
 }
 
-bool StoreSink::appendSample(double x, int firstCurve, std::span<Real48* const> values) {
+bool StoreSink::appendValues(double x, int firstCurve, std::span<Real48* const> values) {
   GraphStore& store = sinkStore();
-  std::vector<float> record = store.BlankRecord();
+  const std::span<float> record = store.LinkBlankRecord();
+  if (record.empty()) return false;
   copyValues(record, firstCurve, values);
-  return store.AppendSample(x, record);
+  store.CompleteAppend(x);
+  return true;
 }
 
-void StoreSink::updateSample(SampleIndex sample, double x, int firstCurve,
+void StoreSink::updateValues(SampleIndex sample, double x, int firstCurve,
                              std::span<Real48* const> values) {
   GraphStore& store = sinkStore();
   copyValues(store.Record(sample), firstCurve, values);

@@ -17,8 +17,8 @@ class StoreSink : public OutputSink {
   int curveCount() const override;
   SampleIndex firstSample() const override;
   SampleIndex nextSample(SampleIndex sample) const override;
-  bool appendSample(double x, int firstCurve, std::span<Real48* const> values) override;
-  void updateSample(SampleIndex sample, double x, int firstCurve,
+  bool appendValues(double x, int firstCurve, std::span<Real48* const> values) override;
+  void updateValues(SampleIndex sample, double x, int firstCurve,
                     std::span<Real48* const> values) override;
 
  protected:

@@ -7,37 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "io/byte_file.h"
 #include "io/stream_status.h"
 
 namespace velmo {
 
-class BufferedFile {
+class BufferedFile final : public ByteFile {
  public:
   static constexpr std::uint16_t kCreate = 0x3C00;
   static constexpr std::uint16_t kOpenRead = 0x3D00;
 
   BufferedFile(std::uint16_t bufferSize, StreamErrors& errors);
-  ~BufferedFile();
+  ~BufferedFile() override;
   BufferedFile(const BufferedFile&) = delete;
   BufferedFile& operator=(const BufferedFile&) = delete;
 
   void open(const std::string& fileName, std::uint16_t openMode);
-  // Writes what is pending and closes the file.
-  void close();
-  bool isOpen() const { return fd_ >= 0; }
-
-  void write(const void* data, std::size_t count);
-  // False at the end of the file or on a failure (the rest of `data`
-  // zero); the end is reported as a read error only when `report` is set.
-  bool read(void* data, std::size_t count, bool report);
-  // Writes the pending bytes; false when the stream has failed.
-  bool flush();
-  // Flushes and makes the bytes durable; false when that failed.
-  bool sync();
-  std::int64_t position();
-  std::int64_t size();
-  void seek(std::int64_t position);
-  void truncate();
+  void close() override;
+  bool isOpen() const override { return fd_ >= 0; }
+  void write(const void* data, std::size_t count) override;
+  bool read(void* data, std::size_t count, bool report) override;
+  bool flush() override;
+  bool sync() override;
+  std::int64_t position() override;
+  std::int64_t size() override;
+  void seek(std::int64_t position) override;
+  void truncate() override;
 
  private:
   void dropReadAhead();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "io/memory_file.h"
 #include "io/stream_object.h"
 #include "model/core/memory_budget.h"
 
@@ -13,27 +14,26 @@ namespace {
 // transfer buffer.
 class FileOutput : public CodecOutput {
  public:
-  explicit FileOutput(BufferedFile& file) : file_(file) {}
+  explicit FileOutput(ByteFile& file) : file_(file) {}
   void putByte(std::uint8_t byte) override { file_.write(&byte, 1); }
 
  private:
-  BufferedFile& file_;
+  ByteFile& file_;
 };
 
 class FileInput : public CodecInput {
  public:
-  explicit FileInput(BufferedFile& file) : file_(file) {}
+  explicit FileInput(ByteFile& file) : file_(file) {}
   bool getByte(std::uint8_t& byte) override { return file_.read(&byte, 1, false); }
 
  private:
-  BufferedFile& file_;
+  ByteFile& file_;
 };
 
 }  // namespace
 
-CompressedFileStream::CompressedFileStream(std::int16_t capacity, std::uint16_t bufferSize,
-                                           MemoryBudget* budget)
-    : file_(bufferSize, *this), codec_(capacity), budget_(budget) {}
+CompressedFileStream::CompressedFileStream(std::int16_t capacity, MemoryBudget* budget)
+    : codec_(capacity), budget_(budget) {}
 
 std::unique_ptr<CompressedFileStream> CompressedFileStream::Open(const std::string& fileName,
                                                                  std::uint16_t openMode,
@@ -44,19 +44,34 @@ std::unique_ptr<CompressedFileStream> CompressedFileStream::Open(const std::stri
   // The dictionary's 5-byte entries and the decode stack.
   const std::int64_t bytes = 6 * std::int64_t{dictCapacity};
   if (budget != nullptr && !budget->take(bytes)) return nullptr;
-  std::unique_ptr<CompressedFileStream> stream(
-      new CompressedFileStream(dictCapacity, bufferSize, budget));
+  std::unique_ptr<CompressedFileStream> stream(new CompressedFileStream(dictCapacity, budget));
   if (budget != nullptr) stream->charged_ = bytes;
-  stream->file_.open(fileName, openMode);
+  auto file = std::make_unique<BufferedFile>(bufferSize, static_cast<StreamErrors&>(*stream));
+  file->open(fileName, openMode);
+  stream->file_ = std::move(file);
   return stream;
+}
+
+std::unique_ptr<CompressedFileStream> CompressedFileStream::OpenInMemory(
+    std::vector<std::uint8_t> bytes, std::int16_t dictCapacity) {
+  if (dictCapacity < kMinCapacity || dictCapacity > kMaxCapacity) return nullptr;
+  std::unique_ptr<CompressedFileStream> stream(new CompressedFileStream(dictCapacity, nullptr));
+  auto memory = std::make_unique<MemoryFile>(std::move(bytes), static_cast<StreamErrors&>(*stream));
+  stream->memory_ = memory.get();
+  stream->file_ = std::move(memory);
+  return stream;
+}
+
+std::vector<std::uint8_t> CompressedFileStream::Bytes() const {
+  return memory_ != nullptr ? memory_->bytes() : std::vector<std::uint8_t>();
 }
 
 CompressedFileStream::~CompressedFileStream() { Close(); }
 
 void CompressedFileStream::Close() {
-  if (file_.isOpen()) {
+  if (IsOpen()) {
     Flush();
-    file_.close();
+    file_->close();
   }
   if (budget_ != nullptr) {
     budget_->give(charged_);
@@ -75,21 +90,25 @@ void CompressedFileStream::StreamError(std::int16_t code, std::int16_t info) {
 
 void CompressedFileStream::Flush() {
   if (mode_ == kWritingUnit) EndUnit();
-  if (file_.isOpen()) file_.flush();
+  if (IsOpen()) file_->flush();
 }
 
 bool CompressedFileStream::SyncToDisk() {
   Flush();
-  return file_.sync();
+  return file_ ? file_->sync() : false;
 }
 
-std::int64_t CompressedFileStream::Position() { return file_.position(); }
+std::int64_t CompressedFileStream::Position() { return file_ ? file_->position() : 0; }
 
-std::int64_t CompressedFileStream::Size() { return file_.size(); }
+std::int64_t CompressedFileStream::Size() { return file_ ? file_->size() : 0; }
 
-void CompressedFileStream::Seek(std::int64_t position) { file_.seek(position); }
+void CompressedFileStream::Seek(std::int64_t position) {
+  if (file_) file_->seek(position);
+}
 
-void CompressedFileStream::Truncate() { file_.truncate(); }
+void CompressedFileStream::Truncate() {
+  if (file_) file_->truncate();
+}
 
 void CompressedFileStream::Read(void* buffer, std::size_t count) {
   if (count == 0) return;
@@ -100,7 +119,7 @@ void CompressedFileStream::Read(void* buffer, std::size_t count) {
   }
   switch (mode_) {
     case kReadingUnit: {
-      FileInput in(file_);
+      FileInput in(*file_);
       if (!codec_.decode(out, count, in)) StreamError(kReadError, 0);
       return;
     }
@@ -109,7 +128,7 @@ void CompressedFileStream::Read(void* buffer, std::size_t count) {
       StreamError(kReadError, 0);
       return;
     default:
-      file_.read(out, count, true);
+      file_->read(out, count, true);
   }
 }
 
@@ -117,7 +136,7 @@ void CompressedFileStream::Write(const void* buffer, std::size_t count) {
   if (count == 0 || status_ != kOk) return;
   switch (mode_) {
     case kWritingUnit: {
-      FileOutput out(file_);
+      FileOutput out(*file_);
       const auto* p = static_cast<const std::uint8_t*>(buffer);
       for (std::size_t i = 0; i < count; ++i) codec_.encode(p[i], out);
       return;
@@ -126,7 +145,7 @@ void CompressedFileStream::Write(const void* buffer, std::size_t count) {
       StreamError(kWriteError, 0);
       return;
     default:
-      file_.write(buffer, count);
+      file_->write(buffer, count);
   }
 }
 
@@ -156,7 +175,7 @@ void CompressedFileStream::BeginUnit(std::uint8_t mode) {
 
 void CompressedFileStream::EndUnit() {
   if (mode_ == kWritingUnit) {
-    FileOutput out(file_);
+    FileOutput out(*file_);
     codec_.endEncoding(out);
   }
   if (mode_ == kReadingUnit) codec_.endDecoding();

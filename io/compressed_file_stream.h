@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "io/buffered_file.h"
+#include "io/byte_file.h"
 #include "io/data_stream.h"
 #include "io/dictionary_codec.h"
 #include "io/stream_status.h"
@@ -24,6 +25,7 @@ namespace velmo {
 
 class MemoryBudget;
 class ObjectTypeRegistry;
+class MemoryFile;
 class StreamObject;
 
 class CompressedFileStream final : public DataStream, private StreamErrors {
@@ -59,7 +61,15 @@ class CompressedFileStream final : public DataStream, private StreamErrors {
                                                     std::uint16_t bufferSize,
                                                     std::int16_t dictCapacity,
                                                     MemoryBudget* budget = nullptr);
-  ~CompressedFileStream();
+  // A stream over bytes in memory (`bytes` to read, or empty to write
+  // into), with the same units and objects as a file; Bytes() gives what it
+  // holds. Nothing when dictCapacity is out of range.
+  static std::unique_ptr<CompressedFileStream> OpenInMemory(std::vector<std::uint8_t> bytes,
+                                                            std::int16_t dictCapacity);
+  // The bytes of a stream in memory (empty for a file).
+  std::vector<std::uint8_t> Bytes() const;
+
+  ~CompressedFileStream() override;
   CompressedFileStream(const CompressedFileStream&) = delete;
   CompressedFileStream& operator=(const CompressedFileStream&) = delete;
 
@@ -96,15 +106,16 @@ class CompressedFileStream final : public DataStream, private StreamErrors {
   std::int16_t DictCapacity() const { return codec_.capacity(); }
   std::int16_t WidthMask() const { return codec_.widthMask(); }
   std::int16_t NextCode() const { return codec_.nextCode(); }
-  bool IsOpen() const { return file_.isOpen(); }
+  bool IsOpen() const { return file_ && file_->isOpen(); }
 
  private:
-  CompressedFileStream(std::int16_t capacity, std::uint16_t bufferSize, MemoryBudget* budget);
+  CompressedFileStream(std::int16_t capacity, MemoryBudget* budget);
   bool StreamFailed() const override { return status_ != kOk; }
 
   std::int16_t status_ = kOk;
   std::int16_t errorInfo_ = 0;
-  BufferedFile file_;
+  std::unique_ptr<ByteFile> file_;
+  const MemoryFile* memory_ = nullptr;  // file_, when the bytes lie in memory
   DictionaryCodec codec_;
   std::uint8_t mode_ = kIdle;
 

@@ -120,7 +120,7 @@ void StatementCompiler::outputStatement() {
   c_.GraphWindows[k] = window;
   if (window != nullptr) {
     for (int i = 0; i < curves; ++i) {
-      window->setCurveScale(i + 1, static_cast<float>(output.scale[static_cast<std::size_t>(i)]));
+      window->setCurveScale(i, static_cast<float>(output.scale[static_cast<std::size_t>(i)]));
     }
   }
   c_.OutputCount = k;
@@ -171,7 +171,7 @@ void StatementCompiler::graphKeyword(const std::string& keyword) {
     reader_.skipBlanks();
     if (!reader_.atEnd() && reader_.current() == ':') reader_.skip();
     const std::string title = reader_.readUpTo(';');
-    if (!failed() && window != nullptr) window->setGraphTitle(title);
+    if (!failed() && window != nullptr) window->SetGraphTitle(title);
     return;
   }
   const std::string word = reader_.readName();
@@ -246,7 +246,7 @@ void StatementCompiler::legendStatement() {
     for (int i = 0; i < output->nSignals; ++i) {
       const InputRef& signal = output->signals[static_cast<std::size_t>(i)];
       if (SameName(signal.name, name_) && signal.component == n + 1) {
-        window->setCurveLegend(i + 1, text);
+        window->SetCurveLegend(i, text);
       }
     }
   }

@@ -23,7 +23,9 @@ void rangeGrid(const Real48* p, float& rangeMin, float& step, float& rangeMax, l
   const float to = static_cast<float>(static_cast<long double>(p[4]));
   rangeMin = std::min(from, to);
   step = std::fabs(static_cast<float>(static_cast<long double>(p[5])));
-  count = std::llround(static_cast<long double>(p[2]));
+  // The iteration count as written may be far beyond any grid.
+  const long double written = p[2];
+  count = written > kNodeMaskSize + 1 ? kNodeMaskSize + 1 : std::llround(written);
   rangeMax = rangeMin;
   for (long long k = 1; k < count && k <= kNodeMaskSize; ++k) rangeMax = rangeMax + step;
 }

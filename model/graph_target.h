@@ -20,10 +20,11 @@ class GraphTarget {
   virtual void setAxesScaleSeparate(bool separate) = 0;
   virtual void setLegendOff(bool off) = 0;
   virtual void setAxesOff(bool off) = 0;
-  virtual void setGraphTitle(const std::string& title) = 0;  // code page 866
-  // Curves are counted from 1.
-  virtual void setCurveLegend(int curve, const std::string& legend) = 0;
-  virtual std::string curveLegend(int curve) const = 0;
+  virtual void SetGraphTitle(std::string title) = 0;  // code page 866
+  // Curves are counted from 0, as graphs are; a curve beyond the window's
+  // curves is not written.
+  virtual void SetCurveLegend(int curve, std::string legend) = 0;
+  virtual const std::string& CurveLegend(int curve) const = 0;
   virtual void setCurveScale(int curve, float scale) = 0;
 };
 

@@ -34,7 +34,7 @@ void releaseProtocols(ProtocolRecord* protocol) {
 
 }  // namespace
 
-ModelContext::ModelContext(MemoryBudget* budget_, ModelHost* host_) : budget(budget_), host(host_) {}
+ModelContext::ModelContext(MemoryBudget* memory, ModelHost* modelHost) : budget(memory), host(modelHost) {}
 
 ModelContext::~ModelContext() { ReleaseModelRoot(*this); }
 

@@ -115,7 +115,7 @@ PrintResult PrintViewImage(const ScreenArea& area, const PrinterSettings& settin
   }
 }
 
-int PrintTextFile(const std::filesystem::path& name, TextDisposal disposal, PrinterPort& port,
+int PrintTextFile(const std::filesystem::path& name, PrintedFileDisposal disposal, PrinterPort& port,
                   PrinterChecker& checker) {
   std::ifstream in(name, std::ios::binary);
   std::error_code ignored;
@@ -135,9 +135,9 @@ int PrintTextFile(const std::filesystem::path& name, TextDisposal disposal, Prin
     if (job.outcome() != PrinterCheck::Retry) return failureCode(job);
   }
   if (!readWell) return kPrintFileNotFound;
-  if (disposal == TextDisposal::Empty) {
+  if (disposal == PrintedFileDisposal::Empty) {
     std::ofstream(name, std::ios::binary | std::ios::trunc);
-  } else if (disposal == TextDisposal::Delete) {
+  } else if (disposal == PrintedFileDisposal::Delete) {
     std::filesystem::remove(name, ignored);
   }
   return 0;

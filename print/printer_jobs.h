@@ -10,6 +10,7 @@
 #include "print/printer_port.h"
 #include "print/printer_settings.h"
 #include "print/screen_area.h"
+#include "ui/toolkit/text_printing.h"
 
 namespace velmo {
 
@@ -21,10 +22,6 @@ enum class PrintResult { Printed, Aborted, NothingToPrint };
 PrintResult PrintViewImage(const ScreenArea& area, const PrinterSettings& settings, int placement,
                            int screenHeight, PrinterPort& port, PrinterChecker& checker);
 
-// What becomes of a printed text file (the codes of the text viewer's
-// PrintedFileDisposal).
-enum class TextDisposal : int { Keep = 0, Empty = 1, Delete = 2 };
-
 // The code of a text file that cannot be opened.
 inline constexpr int kPrintFileNotFound = 2;
 // The code of a text job the user cancelled.
@@ -34,7 +31,7 @@ inline constexpr int kPrintCancelled = -1;
 // whatever type is set. 0 when all was printed; otherwise the I/O result of
 // the printer trouble that ended it, kPrintCancelled, or kPrintFileNotFound.
 // The file is emptied or deleted as asked only when it was printed whole.
-int PrintTextFile(const std::filesystem::path& name, TextDisposal disposal, PrinterPort& port,
+int PrintTextFile(const std::filesystem::path& name, PrintedFileDisposal disposal, PrinterPort& port,
                   PrinterChecker& checker);
 
 }  // namespace velmo

@@ -26,6 +26,26 @@ std::vector<std::string> widthItems(Language language) {
           "137 mm (" + TextPair::fromUtf8("Skip 2-nd point)", "Через точку)").pick(language), "68 mm"};
 }
 
+// The device line refuses a print command it cannot start: "|" without a
+// program, or a quote left open.
+class TPrinterDeviceLine : public TInputLine {
+ public:
+  TPrinterDeviceLine(const TRect& bounds, Language language)
+      : TInputLine(bounds, int(kPrinterDeviceLength)), language_(language) {}
+
+ protected:
+  bool checkText(std::string& why) const override {
+    if (ParsePrinterDevice(text(), {})) return true;
+    why = TextPair::fromUtf8("\x03" "After | give a program and its arguments, quotes in pairs",
+                             "\x03После | укажите программу и её аргументы, кавычки парами")
+              .pick(language_);
+    return false;
+  }
+
+ private:
+  Language language_;
+};
+
 }  // namespace
 
 TRect PrinterSetupBounds(int screenModeIndex) {
@@ -47,7 +67,7 @@ bool PrinterSetupDialog(TProgram& program, PrinterSettings& settings, std::strin
   dialog->insert(std::make_unique<TLabel>(TRect(113, 85, 384, 95), utf8ToCp866("~Р~асположение графиков на листе"),
                                           placement));
   // Between the placement and the buttons: where the byte stream goes.
-  auto* deviceLine = dialog->insert(std::make_unique<TInputLine>(TRect(113, 114, 384, 124), int(kPrinterDeviceLength)));
+  auto* deviceLine = dialog->insert(std::make_unique<TPrinterDeviceLine>(TRect(113, 114, 384, 124), language));
   dialog->insert(std::make_unique<TLabel>(TRect(15, 114, 110, 124), utf8ToCp866("~У~стройство"), deviceLine));
   dialog->insert(std::make_unique<TButton>(TRect(98, 126, 188, 144), utf8ToCp866("О~к~"), cmOK, true));
   dialog->insert(std::make_unique<TButton>(TRect(198, 126, 288, 144), utf8ToCp866("~О~тменить"), cmCancel));

@@ -40,6 +40,14 @@ class ResearchPort {
                              float& /*value*/) {
     return false;
   }
+  // Compiles the model again so that the single runs record into graph
+  // windows (the graph windows of the last runs stay on the desktop, the
+  // model forgets them), with `titleSuffix` (may be empty) added to each
+  // new window's title. False with `message` (LastMessage) on a failure.
+  virtual bool prepareSingleRun(const std::string& /*titleSuffix*/, std::string& message) {
+    message.clear();
+    return false;
+  }
   // A round of single runs has ended: the graph windows are the user's
   // now and the research window shows again.
   virtual void endSingleRuns() {}

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "model/evaluator.h"
 #include "model/core/cp866.h"
@@ -104,8 +105,10 @@ bool ResearchState::SkipNode() const {
       if (IsAtCurrentNode(*n)) return true;
     }
   }
-  for (const auto& n : pendingNodes_) {
-    if (IsAtCurrentNode(*n)) return true;
+  for (const auto& plan : pendingPlans_) {
+    for (const auto& n : plan) {
+      if (IsAtCurrentNode(*n)) return true;
+    }
   }
   return false;
 }
@@ -252,6 +255,8 @@ std::vector<ResearchState::PlannedNode> ResearchState::PlanNodes(int limit) {
     return plan;
   }
   const ResearchRecord saved = record_;
+  if (planEnd_) record_ = *planEnd_;
+  std::vector<std::unique_ptr<ResultNode>> taken;
   while (static_cast<int>(plan.size()) < limit && FindWork()) {
     PlannedNode node;
     for (int i = 1; i <= record_.ParamCount; ++i) {
@@ -261,16 +266,28 @@ std::vector<ResearchState::PlannedNode> ResearchState::PlanNodes(int limit) {
     }
     node.passCounter = record_.PassCounter;
     plan.push_back(node);
-    auto taken = std::make_unique<ResultNode>();
-    taken->Value.assign(record_.Current.begin(), record_.Current.begin() + record_.ParamCount + 1);
-    pendingIndex_.add(keyOf(taken->Value.data()), taken.get());
-    pendingNodes_.push_back(std::move(taken));
+    auto n = std::make_unique<ResultNode>();
+    n->Value.assign(record_.Current.begin(), record_.Current.begin() + record_.ParamCount + 1);
+    pendingIndex_.add(keyOf(n->Value.data()), n.get());
+    taken.push_back(std::move(n));
     if (record_.PassCounter > 0) RestartSweeps();
   }
+  planEnd_ = record_;
   record_ = saved;
-  pendingIndex_.clear();
-  pendingNodes_.clear();
+  pendingPlans_.push_back(std::move(taken));
   return plan;
+}
+
+void ResearchState::DropOldestPlan() {
+  if (pendingPlans_.empty()) return;
+  for (const auto& n : pendingPlans_.front()) pendingIndex_.remove(keyOf(n->Value.data()), n.get());
+  pendingPlans_.pop_front();
+}
+
+void ResearchState::EndPlanning() {
+  pendingIndex_.clear();
+  pendingPlans_.clear();
+  planEnd_.reset();
 }
 
 bool ResearchState::CommitPlanned(const PlannedNode& planned, const NodeOutcome& outcome) {
@@ -293,6 +310,18 @@ void ResearchState::BeginSingleRuns() {
   SingleRun = true;
 }
 
+bool ResearchState::PrepareSingleRun(const std::string& titleSuffix) {
+  BeginSingleRuns();
+  std::string message;
+  if (port_ && port_->prepareSingleRun(titleSuffix, message)) return true;
+  if (port_) port_->showError("\x03" + ru("Ошибка загрузки модели:~") + message);
+  SingleRun = false;
+  record_.PassCounter = 0;
+  record_.Status = rsPaused;
+  if (port_) port_->endSingleRuns();
+  return false;
+}
+
 void ResearchState::ApplyReplacement(ResultNode& node) {
   const int k = record_.ReplacedCriterion;
   if (k < 1 || k > record_.CriterionCount) return;
@@ -307,7 +336,13 @@ void ResearchState::ApplyReplacement(ResultNode& node) {
   const Evaluation condition = Evaluate(model, *ConditionText, &names, kNoLevelLimit, false);
   if (condition.ok() && condition.value != 0) {
     const Evaluation value = Evaluate(model, *ReplacementText, &names, kNoLevelLimit, false);
-    if (value.ok()) node.Value[replaced] = static_cast<float>(value.value);
+    if (value.ok()) {
+      // A value beyond single precision becomes an infinity of its sign.
+      const long double v = value.value;
+      node.Value[replaced] = std::fabs(v) > std::numeric_limits<float>::max()
+                                 ? std::copysign(std::numeric_limits<float>::infinity(), float(v > 0 ? 1 : -1))
+                                 : static_cast<float>(v);
+    }
   }
   model.LastMessage = message;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,20 +91,34 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   // The nodes that the next steps of the round would compute, at most
   // `limit`, in the order they would come: what each step's search finds
   // when every node before it is taken as computed. The state is left as
-  // it was. Empty when the next step ends the round; also whenever a zone
-  // or a temporary refinement is in force (the sweeps then change the
-  // grid), so that such steps go one at a time.
+  // it was. A plan continues where the last one ended until EndPlanning,
+  // so one batch may be planned while the one before it still runs; the
+  // nodes of every plan not yet dropped count as computed. Empty when the
+  // next step ends the round; also whenever a zone or a temporary
+  // refinement is in force (the sweeps then change the grid), so that such
+  // steps go one at a time.
   struct PlannedNode {
     std::array<float, kMaxResearchParams + 1> current{};
     std::array<std::int16_t, kMaxResearchParams + 1> nodeIndex{};
     std::int16_t passCounter = 0;
   };
   std::vector<PlannedNode> PlanNodes(int limit);
+  // The oldest plan is about to be committed: its nodes no longer count
+  // as computed (the commits add them to the lists).
+  void DropOldestPlan();
+  // Forgets every plan; the next one starts at the odometer.
+  void EndPlanning();
   // The step of a planned node after its run: as ResearchStep would
   // commit it. False when the round stopped there.
   bool CommitPlanned(const PlannedNode& planned, const NodeOutcome& outcome);
   // Sets the single-run state of a run requested from the window.
   void BeginSingleRuns();
+  // The runs the window starts at chosen values with the ordinary graph
+  // windows: the single-run state, then the model compiled again by the
+  // port. A failure is shown ("Ошибка загрузки модели:") and the single
+  // runs are abandoned (Status 2, the research window shown again), so
+  // that no step runs a model whose compile failed. False then.
+  bool PrepareSingleRun(const std::string& titleSuffix);
   // The model whose signals the replacement rule may name (may be null).
   void setModel(ModelContext* model) { model_ = model; }
   ModelContext* model() const { return model_; }
@@ -210,9 +225,12 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   std::vector<std::unique_ptr<Triangle>> trianglePool_;
   Triangle* triangleHead_ = nullptr;
   NodeGridIndex index_;
-  // Nodes a plan has taken, counted as computed while planning.
+  // Nodes the plans have taken, counted as computed while planning; one
+  // entry per plan, the oldest first.
   NodeGridIndex pendingIndex_;
-  std::vector<std::unique_ptr<ResultNode>> pendingNodes_;
+  std::deque<std::vector<std::unique_ptr<ResultNode>>> pendingPlans_;
+  // Where the last plan left the odometer.
+  std::optional<ResearchRecord> planEnd_;
   std::unique_ptr<TriangleEdgeIndex> edges_;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build (g++, warnings as errors),
-# whose Debian package is then tried out, and a sanitizer build (clang,
+# whose sources are checked against the naming rule and whose Debian package
+# is then tried out, and a sanitizer build (clang,
 # AddressSanitizer + UndefinedBehaviorSanitizer, with the fuzz targets and
 # their short runs); then the two-thread compile test once more under
 # ThreadSanitizer, in a small build of its own.
@@ -15,6 +16,11 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DVELMO_WERROR=ON
 cmake --build build/release -j "$jobs"
 (cd build/release && ctest -j "$jobs" --output-on-failure --timeout 600)
+
+echo "== naming rule (clang-tidy, .clang-tidy)"
+run-clang-tidy -p build/release -j "$jobs" -quiet -extra-arg=-Wno-unknown-warning-option \
+  "$PWD/(app|calc|engine|freq|graphs|io|model|print|research|ui)/" > build/clang-tidy.log 2>&1 \
+  || { grep -E "error:|warning:" build/clang-tidy.log; echo "the naming rule is broken"; exit 1; }
 
 echo "== package"
 bash scripts/check-package.sh build/release

@@ -1,6 +1,7 @@
 #include "model/core/format_real.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,12 +25,26 @@ Decimal15 decimal15(long double magnitude) {
     std::fill(std::begin(d.digits), std::end(d.digits), '0');
     return d;
   }
-  // glibc prints the exact binary value correctly rounded (ties to even).
+  // Both print the exact binary value correctly rounded (ties to even);
+  // most values are doubles (every real and every single is), for which
+  // the library's own conversion is many times faster than printf.
   char text[48];
-  std::snprintf(text, sizeof text, "%.*Le", kDecimalDigits - 1, magnitude);
+  const double narrow = static_cast<double>(magnitude);
+  if (static_cast<long double>(narrow) == magnitude) {
+    const auto end = std::to_chars(text, text + sizeof text - 1, narrow, std::chars_format::scientific,
+                                   kDecimalDigits - 1);
+    *end.ptr = '\0';
+  } else {
+    std::snprintf(text, sizeof text, "%.*Le", kDecimalDigits - 1, magnitude);
+  }
   d.digits[0] = text[0];
   std::copy(text + 2, text + 1 + kDecimalDigits, d.digits + 1);
-  d.exponent = std::atoi(text + 2 + kDecimalDigits);
+  // "e", the sign, then at least two digits.
+  const char* at = text + 2 + kDecimalDigits;
+  const bool negative = *at == '-';
+  int exponent = 0;
+  for (++at; *at >= '0' && *at <= '9'; ++at) exponent = exponent * 10 + (*at - '0');
+  d.exponent = negative ? -exponent : exponent;
   return d;
 }
 
@@ -217,6 +232,79 @@ std::string FormatReal(long double value, int precision, int width, int digits) 
   std::string text = floatingText(value, precision, width, digits);
   if (value < 0) text.insert(text.begin(), '-');
   return padLeft(std::move(text), width);
+}
+
+
+void AppendTableField(std::string& out, long double value) {
+  constexpr int kWidth = 16;
+  constexpr int kKept = 7;  // precision 0
+  if (!std::isfinite(value)) {
+    out += FormatReal(value, 0, kWidth, 0);
+    return;
+  }
+  const Decimal15 d = decimal15(std::fabs(value));
+  // Rounding to seven digits, as keep() does, without strings.
+  char digits[kKept];
+  std::copy(d.digits, d.digits + kKept, digits);
+  int e = d.exponent;
+  if (d.digits[kKept] >= '5') {
+    int i = kKept - 1;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits[0] = '1';
+      std::fill(digits + 1, digits + kKept, '0');
+      ++e;
+    }
+  }
+  int m = kKept;
+  while (m > 1 && digits[m - 1] == '0') --m;
+  const int s = value < 0 ? 1 : 0;
+
+  // The text, built from its right end; seven digits always fit 16 places in
+  // one of the forms, so no second try is ever needed.
+  char text[kMaxText + 1];
+  int n = 0;
+  auto put = [&](char c) { text[n++] = c; };
+  auto exponentForm = [&] {
+    put(digits[0]);
+    if (m > 1) {
+      put('.');
+      for (int i = 1; i < m; ++i) put(digits[i]);
+    }
+    put('e');
+    const auto end = std::to_chars(text + n, text + kMaxText, e).ptr;
+    n = int(end - text);
+  };
+  if (e < 0) {
+    if (s + m - e + 1 > kWidth) {
+      exponentForm();
+    } else {
+      put('0');
+      put('.');
+      for (int i = 0; i < -e - 1; ++i) put('0');
+      for (int i = 0; i < m; ++i) put(digits[i]);
+    }
+  } else if (m == e + 1) {
+    for (int i = 0; i < m; ++i) put(digits[i]);
+  } else if (m > e + 1) {
+    for (int i = 0; i <= e; ++i) put(digits[i]);
+    put('.');
+    for (int i = e + 1; i < m; ++i) put(digits[i]);
+  } else if (s + e + 1 > kWidth) {
+    exponentForm();
+  } else if (e + 1 <= kKept) {
+    for (int i = 0; i < m; ++i) put(digits[i]);
+    for (int i = m; i < e + 1; ++i) put('0');
+  } else {
+    const std::string integer = unroundedIntegerPart(d);
+    for (const char c : integer) put(c);
+  }
+  const int length = n + s;
+  if (length < kWidth) out.append(std::size_t(kWidth - length), ' ');
+  if (s) out += '-';
+  out.append(text, std::size_t(n));
 }
 
 }  // namespace velmo

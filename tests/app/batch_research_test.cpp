@@ -141,6 +141,26 @@ next;
             "a\tf\tstate\r\n0\t1\t0\r\n1\t3\t0\r\n2\t5\t0\r\n3\t7\t0\r\n");
 }
 
+// --csv writes the same header and lines as comma-separated values beside
+// the result file; --utf8 turns a Cyrillic axis name of the text table into UTF-8.
+TEST(BatchResearchTest, CsvAndUtf8TablesOfAResearch) {
+  test::TempDir dir;
+  const std::string model = writeModel(dir, "R.MOD", R"(усил FOR [0, 1, 3];
+  t FOR (0, 1, 0.5);
+    f = усил*0.5 + t;
+  next;
+  RESEARCH f;
+next;
+)");
+  const auto run = runBatch({"--csv", "--table", "--utf8", model});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("R.RSH.csv: csv\n"), std::string::npos) << run.out;
+  EXPECT_EQ(test::readFileText(dir / "R.RSH.csv"),
+            "усил,f,state\r\n0,1,0\r\n1,1.5,0\r\n2,2,0\r\n3,2.5,0\r\n");
+  EXPECT_EQ(test::readFileText(dir / "R.RSH.txt"),
+            "усил\tf\tstate\r\n0\t1\t0\r\n1\t1.5\t0\r\n2\t2\t0\r\n3\t2.5\t0\r\n");
+}
+
 TEST(BatchResearchTest, AResearchErrorKeepsTheNodesAndExitsWithTheMessage) {
   test::TempDir dir;
   const std::string model = writeModel(dir, "E.MOD", R"(a FOR (1, 3, 1);
@@ -156,6 +176,17 @@ next;
   EXPECT_EQ(run.err, rsh + ": в RESEARCH ссылка на несуществующий элемент nosuch\n");
   // The node added before the missing criterion was found is saved.
   EXPECT_EQ(loadedNodes(rsh), 1);
+}
+
+TEST(BatchResearchTest, TheStudyExampleComputesItsGrid) {
+  test::TempDir dir;
+  const std::string model = (dir / "STUDY.MOD").string();
+  std::filesystem::copy_file(test::sourceDir() / "examples" / "STUDY.MOD", model);
+  const auto run = runBatch({"--jobs", "4", model});
+  ASSERT_EQ(run.code, 0) << run.err;
+  // 16 x 16 nodes; the largest gains with the shortest integral times run away.
+  EXPECT_EQ(run.out.rfind((dir / "STUDY.RSH").string() + ": 256 nodes, 0 failed, ", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.find(", 0 in the error zone"), std::string::npos) << run.out;
 }
 
 TEST(BatchResearchTest, AModelWithAnEquationRunsToItsGraph) {

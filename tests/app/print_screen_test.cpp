@@ -207,8 +207,10 @@ TEST_F(PrintScreenTest, PrinterSetupTakesTheChoicesAndCancelKeepsThem) {
            "wait idle\n"
            // Confirmed: IBM, 137 mm, vertical, a print program.
            "key S\nwait idle\nkey Down\nkey Tab\nkey Down\nkey Down\nkey Tab\nkey Down\nkey Tab\n"
-           "type |lp -o raw\nkey Enter\nwait idle\n");
+           // A print command without a program is refused, then mended.
+           "type |\nkey Enter\nwait idle\nkey Enter\nwait idle\ntype |lp -o raw\nkey Enter\nwait idle\n");
   h.run();
+  ASSERT_EQ(h.messages().size(), 0u) << "the refusal is the input line's own box";
   PrinterSettings chosen;
   chosen.printerType = PrinterSettings::kIbm;
   chosen.printWidth = 2;

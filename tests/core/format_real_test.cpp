@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -75,6 +79,44 @@ TEST(FormatRealTest, TableOfEdgeCases) {
 }
 
 // Texts never exceed 31 characters, however wide the field.
+// Reals and singles are doubles: their 15 digits come from the library's
+// double conversion, which must give what printf gives for the same value,
+// ties included; and a table field, built without the steps' strings, must
+// be FormatReal's text. Values with short decimal forms (ties at the digits
+// dropped), singles of every exponent and random doubles.
+TEST(FormatRealTest, DoublesAndTableFieldsAsThePrintfWayGivesThem) {
+  std::mt19937_64 random(7);
+  std::vector<long double> values = {0, 5e-16L, 1.0000000000000005L, 0.5, 2.5, 1e15L, 1e16L,
+                                     123456789.5L, 9.9999996L, 99.9999996L, 0.000012345L};
+  for (int k = -45; k <= 39; ++k) {
+    values.push_back(std::ldexp(1.0L, k));
+    values.push_back(1.5L * std::pow(10.0L, k));
+  }
+  for (int n = 0; n < 200000; ++n) {
+    const std::uint64_t bits = random();
+    if (n % 2) {
+      values.push_back(std::bit_cast<float>(std::uint32_t(bits)));
+    } else {
+      values.push_back(std::bit_cast<double>(bits) * 1e-270);
+    }
+  }
+  int checked = 0;
+  for (long double v : values) {
+    if (!std::isfinite(v)) continue;
+    const double d = static_cast<double>(v);
+    char printed[48];
+    char converted[48];
+    std::snprintf(printed, sizeof printed, "%.14Le", std::fabs(v));
+    *std::to_chars(converted, converted + 47, std::fabs(d), std::chars_format::scientific, 14).ptr = 0;
+    ASSERT_STREQ(converted, printed);
+    std::string field;
+    AppendTableField(field, v);
+    ASSERT_EQ(field, FormatReal(v, 0, 16, 0)) << std::hexfloat << v;
+    ++checked;
+  }
+  EXPECT_GT(checked, 190000);
+}
+
 TEST(FormatRealTest, WidthAboveThirtyOnePadsToThirtyOne) {
   EXPECT_EQ(FormatReal(1, 0, 40, 0), padded("1", 31));
   EXPECT_EQ(FormatReal(1, 0, 32767, 0), padded("1", 31));

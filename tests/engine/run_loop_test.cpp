@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "engine/model_runner.h"
 #include "model/core/cp866.h"
 #include "tests/support/headless_model.h"
 #include "tests/support/test_support.h"
@@ -111,14 +112,14 @@ TEST(RunLoop, FamilyLegendsNameTheOuterLoopValues) {
   HeadlessModel m;
   ASSERT_EQ(m.run("k FOR [1, 2.5]; t FOR (0, 1, 1); OUTPUT t; next; next"), kModelRunning)
       << m.message();
-  EXPECT_EQ(cp866ToUtf8(m.graph().legends[1]), "t при k=1");
-  EXPECT_EQ(cp866ToUtf8(m.graph().legends[2]), "t при k=2.5");
+  EXPECT_EQ(cp866ToUtf8(m.graph().legends[0]), "t при k=1");
+  EXPECT_EQ(cp866ToUtf8(m.graph().legends[1]), "t при k=2.5");
 }
 
 TEST(RunLoop, SingleLevelLegendIsTheSignalName) {
   HeadlessModel m;
   ASSERT_EQ(m.run("t FOR (0, 1, 1); y = 2*t; OUTPUT y; next"), kModelRunning) << m.message();
-  EXPECT_EQ(m.graph().legends[1], "y");
+  EXPECT_EQ(m.graph().legends[0], "y");
 }
 
 TEST(RunLoop, OutputAtAnOuterLevelRecordsOnePointPerOuterValue) {
@@ -265,7 +266,7 @@ TEST(RunLoop, AResearchSingleRunRecordsWithoutItsAxesInTheLegend) {
   services.research = &research;
   ASSERT_EQ(m.run(kResearchModel, services), kModelRunning) << m.message();
   EXPECT_EQ(m.graph().curve(0), (std::vector<float>{0, 3.75f, 7.5f}));
-  EXPECT_EQ(m.graph().legends[1], "g");
+  EXPECT_EQ(m.graph().legends[0], "g");
 }
 
 }  // namespace
@@ -275,18 +276,28 @@ namespace velmo {
 namespace {
 
 // The example models a user starts from run to their end and fill every
-// graph they describe.
+// graph they describe, along the program's own road (both compile passes).
 TEST(ExampleModels, RunToTheirEnd) {
   const std::filesystem::path dir = test::sourceDir() / "examples";
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path();
   int models = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (entry.path().extension() != ".MOD") continue;
     SCOPED_TRACE(entry.path().filename().string());
     ++models;
     test::HeadlessModel m;
-    ASSERT_TRUE(m.compileFile(entry.path().string())) << m.message();
-    RunModel(m.context, m.withGraphs());
-    EXPECT_EQ(m.status(), kModelRunning) << m.message();
+    ModelRunner runner(&m.budget, &m.host);
+    const RunServices services = m.withGraphs();
+    RunReport report;
+    ASSERT_TRUE(runner.prepare(entry.path().string(), scratch.string() + "/", services, report))
+        << cp866ToUtf8(report.message);
+    if (runner.context().ResearchView != nullptr) {
+      // A parameter study runs node by node, not as one run (its own tests).
+      ReleaseModelRoot(runner.context());
+      continue;
+    }
+    runner.runPrepared(services, report);
+    EXPECT_EQ(report.stage, RunReport::Stage::Finished) << cp866ToUtf8(report.message);
     for (const auto& graph : m.host.graphs) {
       if (graph) {
         EXPECT_GT(graph->sampleCount(), 0);
@@ -308,7 +319,7 @@ TEST(RunLoop, ACountNearerToZeroRunsNothingButTheFamilyStillAdvances) {
   ASSERT_EQ(m.run("k FOR [1, 2]; t FOR (0, -0.6, 1); OUTPUT t; next; next"), kModelRunning)
       << m.message();
   EXPECT_EQ(m.graph().sampleCount(), 0);
-  EXPECT_EQ(cp866ToUtf8(m.graph().legends[2]), "t при k=2");
+  EXPECT_EQ(cp866ToUtf8(m.graph().legends[1]), "t при k=2");
 }
 
 TEST(RunLoop, AStepOutBelowTheStepRecordsEveryStepUpToTheStopTime) {

@@ -46,10 +46,10 @@ TEST(GraphView, GraphStatementsSetTheFields) {
   t.setLegendOff(true);
   t.setScaleSeparate(false);
   t.setAxesScaleSeparate(false);
-  t.setGraphTitle("T");
-  t.setCurveLegend(2, "y");
-  t.setCurveLegend(3, "beyond the curves");
-  t.setCurveScale(1, 0.5f);
+  t.SetGraphTitle("T");
+  t.SetCurveLegend(1, "y");
+  t.SetCurveLegend(2, "beyond the curves");
+  t.setCurveScale(0, 0.5f);
   EXPECT_EQ(v.OrderMode, kOrderIzometr);
   EXPECT_EQ(v.Settings().AxesFlags, kAxesOff);
   t.setAxesOff(false);
@@ -59,7 +59,7 @@ TEST(GraphView, GraphStatementsSetTheFields) {
   EXPECT_EQ(v.Settings().AxesScaleSeparate, 0);
   EXPECT_EQ(v.GraphTitle(), "T");
   EXPECT_EQ(v.CurveLegend(1), "y");
-  EXPECT_EQ(t.curveLegend(2), "y");
+  EXPECT_EQ(t.CurveLegend(1), "y");
   EXPECT_EQ(v.GraphTexts[3], "");
   EXPECT_EQ(v.Settings().CurveScale[1], 0.5f);
   v.OrderMode = kOrderCarried;
@@ -100,14 +100,14 @@ TEST(GraphView, IsTheOutputSinkOfItsWindow) {
 
   Real48 a(1.5L), b(-2.0L);
   Real48* first[] = {&a, nullptr};
-  ASSERT_TRUE(sink->appendSample(0.0, 0, first));
-  ASSERT_TRUE(sink->appendSample(1.0, 0, first));
+  ASSERT_TRUE(sink->appendValues(0.0, 0, first));
+  ASSERT_TRUE(sink->appendValues(1.0, 0, first));
   EXPECT_EQ(v.store.SampleCount(), 2);
   EXPECT_EQ(v.store.Record(1)[0], 1.5f);
   EXPECT_TRUE(IsMissingValue(v.store.Record(1)[1]));
   Real48* second[] = {&b};
   const SampleIndex s0 = sink->firstSample();
-  sink->updateSample(s0, 0.0, 1, second);
+  sink->updateValues(s0, 0.0, 1, second);
   EXPECT_EQ(v.store.Record(s0)[1], -2.0f);
   EXPECT_EQ(v.store.CurveMin(1), -2.0f);
   EXPECT_EQ(sink->nextSample(s0), 1);

@@ -146,18 +146,18 @@ b: Position
   EXPECT_TRUE(g1.legendOff);
   EXPECT_TRUE(g1.axesOff);
   EXPECT_EQ(g1.title, "Step response");
-  EXPECT_EQ(g1.scales.at(1), 0.0f);
-  EXPECT_EQ(g1.scales.at(2), 0.5f);
-  EXPECT_EQ(g1.scales.at(3), 2.0f);
-  EXPECT_EQ(g1.scales.at(9), 0.0f);
-  EXPECT_EQ(g1.legends.at(1), "Input");
-  EXPECT_EQ(g1.legends.at(2), " Velocity");
-  EXPECT_EQ(g1.legends.at(3), "Input");  // every entry of a with signal 0
+  EXPECT_EQ(g1.scales.at(0), 0.0f);
+  EXPECT_EQ(g1.scales.at(1), 0.5f);
+  EXPECT_EQ(g1.scales.at(2), 2.0f);
+  EXPECT_EQ(g1.scales.at(8), 0.0f);
+  EXPECT_EQ(g1.legends.at(0), "Input");
+  EXPECT_EQ(g1.legends.at(1), " Velocity");
+  EXPECT_EQ(g1.legends.at(2), "Input");  // every entry of a with signal 0
   const test::FakeGraph& g2 = *m.host.graphs[1];
   EXPECT_EQ(g2.number, 1);
   EXPECT_EQ(g2.order, OrderMode::Track);
   EXPECT_TRUE(g2.axesScaleSeparate);
-  EXPECT_EQ(g2.legends.at(1), "Position");  // the last legend keeps its last character
+  EXPECT_EQ(g2.legends.at(0), "Position");  // the last legend keeps its last character
   EXPECT_EQ(c.GraphWindows[1], m.host.graphs[0].get());
 }
 

@@ -238,10 +238,10 @@ TEST_F(TextJobs, LinesGoOutWithTheIbmResetAndCrLf) {
   const std::filesystem::path path = file("ab\r\n\nc");
   RecordingPort port;
   ScriptedChecker checker;
-  EXPECT_EQ(PrintTextFile(path, TextDisposal::Keep, port, checker), 0);
+  EXPECT_EQ(PrintTextFile(path, PrintedFileDisposal::Keep, port, checker), 0);
   EXPECT_EQ(port.out, kIbmReset + "ab\r\n\r\nc\r\n");
   EXPECT_TRUE(std::filesystem::exists(path));
-  EXPECT_EQ(PrintTextFile(dir_ / "none", TextDisposal::Keep, port, checker), kPrintFileNotFound);
+  EXPECT_EQ(PrintTextFile(dir_ / "none", PrintedFileDisposal::Keep, port, checker), kPrintFileNotFound);
 }
 
 TEST_F(TextJobs, RetryWritesTheSameCharacterAgain) {
@@ -251,7 +251,7 @@ TEST_F(TextJobs, RetryWritesTheSameCharacterAgain) {
   port.failure = kPrinterNotReady;
   ScriptedChecker checker;
   checker.answers = {PrinterCheck::Retry};
-  EXPECT_EQ(PrintTextFile(path, TextDisposal::Empty, port, checker), 0);
+  EXPECT_EQ(PrintTextFile(path, PrintedFileDisposal::Empty, port, checker), 0);
   EXPECT_EQ(port.out, kIbmReset + "xyz\r\n");
   EXPECT_EQ(test::readFileText(path), "");
 }
@@ -260,14 +260,14 @@ TEST_F(TextJobs, DisposalAfterAWholePrintOnly) {
   const std::filesystem::path path = file("one\ntwo\n");
   RecordingPort port;
   ScriptedChecker checker;
-  EXPECT_EQ(PrintTextFile(path, TextDisposal::Delete, port, checker), 0);
+  EXPECT_EQ(PrintTextFile(path, PrintedFileDisposal::Delete, port, checker), 0);
   EXPECT_FALSE(std::filesystem::exists(path));
 
   file("one\ntwo\n");
   RecordingPort cancelled;
   ScriptedChecker cancelling;
   cancelling.cancelAt = 1;  // after 'n' of "one"
-  EXPECT_EQ(PrintTextFile(path, TextDisposal::Delete, cancelled, cancelling), kPrintCancelled);
+  EXPECT_EQ(PrintTextFile(path, PrintedFileDisposal::Delete, cancelled, cancelling), kPrintCancelled);
   EXPECT_EQ(cancelled.out, kIbmReset + "on" + kIbmReset);
   EXPECT_EQ(test::readFileText(path), "one\ntwo\n");
 
@@ -275,7 +275,7 @@ TEST_F(TextJobs, DisposalAfterAWholePrintOnly) {
   broken.failAt = 3;
   broken.failure = kPrinterOutOfPaper;
   ScriptedChecker aborting;
-  EXPECT_EQ(PrintTextFile(path, TextDisposal::Empty, broken, aborting), kPrinterOutOfPaper);
+  EXPECT_EQ(PrintTextFile(path, PrintedFileDisposal::Empty, broken, aborting), kPrinterOutOfPaper);
   EXPECT_EQ(test::readFileText(path), "one\ntwo\n");
 }
 

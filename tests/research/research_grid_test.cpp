@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "model/core/cp866.h"
 #include "tests/research/research_fixture.h"
 
@@ -148,6 +151,119 @@ TEST(ResearchGrid, WithoutEnabledValuesOfTheThirdParameterNoNodeIsInTheSlice) {
   EXPECT_EQ(inSlice, 4);  // the first value of a, the shown axes b and c
   for (auto& mask : r->record().NodeMask) mask = 0;
   for (const ResultNode* n : test::allNodes(r->state())) EXPECT_FALSE(r->state().InSlice(*n, true));
+}
+
+// A port whose recompile for single runs fails, as with a model edited
+// into an error meanwhile.
+class FailingRecompile : public test::RecordingPort {
+ public:
+  int ended = 0;
+  bool prepareSingleRun(const std::string&, std::string& message) override {
+    message = "oops";
+    return false;
+  }
+  void endSingleRuns() override { ++ended; }
+};
+
+TEST(ResearchRun, AFailedPrepareSingleRunAbandonsTheSingleRuns) {
+  FailingRecompile port;
+  ResearchState s("X.RSH", &port);
+  s.record().ParamCount = 1;
+  s.record().CriterionCount = 1;
+  EXPECT_FALSE(s.PrepareSingleRun(""));
+  EXPECT_FALSE(s.SingleRun);
+  EXPECT_EQ(s.record().Status, rsPaused);
+  EXPECT_EQ(s.record().PassCounter, 0);
+  EXPECT_EQ(port.ended, 1);
+  ASSERT_EQ(port.errors.size(), 1u);
+  EXPECT_EQ(cp866ToUtf8(port.errors[0]), "\x03Ошибка загрузки модели:~oops");
+}
+
+TEST(ResearchRun, SingleRunsAtAClickedPointSweepOnlyTheOtherParameters) {
+  // PassCounter -4 computes the clicked point's shown values for the grid
+  // values of the other parameters; the shown ones stay where clicked.
+  auto r = test::CompiledResearch::fromText(
+      "a FOR (1, 3, 1);\n b FOR (1, 2, 1);\n  c FOR (1, 2, 1);\n   t FOR (0, 1, 0.5);\n"
+      "    f = a + b + c;\n   next;\n   RESEARCH f;\n  next;\n next;\nnext;");
+  ASSERT_TRUE(r->compiled()) << r->message();
+  ResearchRecord& rec = r->record();
+  ASSERT_EQ(rec.AxisX, 3);
+  ASSERT_EQ(rec.AxisY, 2);
+  for (int j = 1; j <= 3; ++j) rec.NodeMask[std::size_t(j)] |= 1;  // every value of a
+  rec.Current[2] = 1.5f;  // the clicked point, between the grid values
+  rec.Current[3] = 1.25f;
+  rec.PassCounter = -4;
+  r->runRound();
+  EXPECT_EQ(rec.Status, rsPaused);
+  std::vector<float> as;
+  for (const ResultNode* n : test::allNodes(r->state())) {
+    EXPECT_EQ(n->Value[2], 1.5f);
+    EXPECT_EQ(n->Value[3], 1.25f);
+    as.push_back(n->Value[1]);
+  }
+  std::sort(as.begin(), as.end());
+  EXPECT_EQ(as, (std::vector<float>{1, 2, 3}));
+}
+
+TEST(ResearchRun, TheReplacementRuleReplacesACriterionWhereItsConditionHolds) {
+  auto r = oneParameter(3);
+  ASSERT_TRUE(r->compiled()) << r->message();
+  ResearchState& s = r->state();
+  s.record().ReplacedCriterion = 1;
+  s.ConditionText = "a-1";      // holds (non-zero) except at a = 1
+  s.ReplacementText = "a*100";  // names the node's own axis values
+  r->runRound();
+  ASSERT_EQ(s.StoredNodes, 3);
+  for (const ResultNode* n : test::allNodes(s)) {
+    const float a = n->Value[1];
+    EXPECT_EQ(n->Value[3], a + 1) << a;  // the run's value f = a + t at t = 1 is kept
+    EXPECT_EQ(n->Value[2], a == 1 ? a + 1 : a * 100) << a;
+  }
+  s.RestoreReplacedCriterion();
+  for (const ResultNode* n : test::allNodes(s)) EXPECT_EQ(n->Value[2], n->Value[1] + 1);
+}
+
+TEST(ResearchRun, TheIndexedDuplicateSearchFindsWhatTheWalkOfBothListsFinds) {
+  ResearchState s("DUP.RSH");
+  ResearchRecord& r = s.record();
+  r.ParamCount = 2;
+  r.CriterionCount = 1;
+  r.AxisX = 2;
+  r.AxisY = 1;
+  const float steps[] = {0.1f, 3};
+  for (int i = 1; i <= 2; ++i) {
+    r.Step[std::size_t(i)] = steps[i - 1];
+    r.RangeMin[std::size_t(i)] = -1;
+    r.NodeCount[std::size_t(i)] = 40;
+  }
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> near(-0.2f, 0.2f);
+  auto place = [&](float a, float b) {
+    r.Current[1] = a;
+    r.Current[2] = b;
+    s.AddNode();
+  };
+  // Nodes on the grid, just beside it and between grid values.
+  for (int k = 0; k < 300; ++k) {
+    const int i = int(random() % 40), j = int(random() % 40);
+    place(s.GridValue(1, i + 1) + near(random) * steps[0], s.GridValue(2, j + 1) + near(random) * steps[1]);
+  }
+  place(0.45f, 7.5f);
+  r.PassCounter = 1;  // no restriction: the duplicate test alone
+  int found = 0;
+  for (int k = 0; k < 20000; ++k) {
+    const bool onGrid = k % 2 == 0;
+    const int i = int(random() % 40), j = int(random() % 40);
+    const float a = s.GridValue(1, i + 1) + (onGrid ? 0 : near(random) * 3 * steps[0]);
+    const float b = s.GridValue(2, j + 1) + (onGrid ? 0 : near(random) * 3 * steps[1]);
+    r.Current[1] = a;
+    r.Current[2] = b;
+    bool walked = false;
+    for (const ResultNode* n : test::allNodes(s)) walked = walked || s.IsAtCurrentNode(*n);
+    ASSERT_EQ(s.SkipNode(), walked) << a << " " << b;
+    found += walked;
+  }
+  EXPECT_GT(found, 300);  // both answers occur often
 }
 
 TEST(ResearchRun, StatusTextsAreFifteenCharacters) {

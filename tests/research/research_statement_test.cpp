@@ -128,6 +128,23 @@ TEST(ResearchStatement, GridsOfRangeAndListLoops) {
   EXPECT_EQ(range->record().PassCounter, 4);
 }
 
+TEST(ResearchStatement, AnEquationIsAKind57RecordWithItsNumbersBeforeItsText) {
+  auto r = test::CompiledResearch::fromText(
+      "a FOR (1, 2, 1);\n t FOR (0, 1, 0.5);\n  x EQN (0, 1, 1E-6, 1E-6) x * x - 0.5;\n next;\n"
+      " RESEARCH x;\nnext;");
+  ASSERT_TRUE(r->compiled()) << r->message();
+  const ElementRecord* x = FindElement(r->worker->model(), "x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(KindCode(x->kind), 57);
+  EXPECT_EQ(x->nState, 1);
+  EXPECT_EQ(x->nInput, 0);
+  EXPECT_EQ(x->text, "x*x-0.5");  // blanks removed
+  EXPECT_EQ(x->nParam, 7 / 6 + 5);
+  EXPECT_EQ(double(x->params()[0]), 0.0);
+  EXPECT_EQ(double(x->params()[1]), 1.0);
+  EXPECT_NEAR(double(x->params()[2]), 1e-6, 1e-17);
+}
+
 TEST(ResearchStatement, EquationElementsCompileAndSolve) {
   auto r = test::CompiledResearch::fromText(
       "a FOR (1, 2, 1);\n t FOR (0, 1, 0.5);\n  x EQN (0, 4, 1E-9, 1E-12) x*x-a;\n next;\n"

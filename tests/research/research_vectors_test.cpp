@@ -9,6 +9,7 @@
 #include <map>
 
 #include "model/core/cp866.h"
+#include "research/research_round.h"
 #include "tests/research/research_fixture.h"
 
 namespace velmo {
@@ -115,6 +116,61 @@ TEST_P(ResearchVectors, RoundEndsAsTheVectorSays) {
     triangles.push_back({number[t->VertexA], number[t->VertexB], number[t->VertexC]});
   }
   EXPECT_EQ(triangles, expected["triangles"].get<std::vector<std::vector<int>>>());
+}
+
+// The same round on three workers, computed in batches ahead of their
+// commits, leaves the same lists, links and triangles as the steps one by one.
+TEST(ResearchRound, ThreeWorkersGiveTheListsOfOneByOneSteps) {
+  // 130 nodes: several batches of 48, each planned while the one before runs.
+  const std::string model =
+      "a FOR (1, 10, 1);\n b FOR [0, 0.5, 6];\n  t FOR (0, 1, 0.1);\n   f = a*b + t;\n"
+      "   g = 1/(a - 4) + b;\n   aa = a;\n   err RELAY(0, 8.5, 1) (aa);\n  next;\n  RESEARCH f, g - err;\n next;\nnext;";
+  auto single = test::CompiledResearch::fromText(model);
+  auto parallel = test::CompiledResearch::fromText(model);
+  ASSERT_TRUE(single->compiled() && parallel->compiled());
+  single->runRound();
+  auto second = parallel->newWorker();
+  auto third = parallel->newWorker();
+  RunResearchRound(parallel->state(), {parallel->worker.get(), second.get(), third.get()});
+  EXPECT_EQ(parallel->record().Status, rsFinished);
+  auto shape = [](ResearchState& s) {
+    std::vector<std::vector<float>> out;
+    for (const ResultNode* list : {s.NewNodes.head, s.PlacedNodes.head}) {
+      for (const ResultNode* n = list; n; n = n->Next) {
+        out.push_back(n->Value);
+        out.back().push_back(n->Link ? n->Link->Value[1] * 100 + n->Link->Value[2] : -1);
+      }
+    }
+    for (const Triangle* t = s.triangles(); t; t = t->Next) {
+      out.push_back({t->VertexA->Value[1], t->VertexA->Value[2], t->VertexB->Value[1],
+                     t->VertexB->Value[2], t->VertexC->Value[1], t->VertexC->Value[2]});
+    }
+    return out;
+  };
+  EXPECT_EQ(shape(parallel->state()), shape(single->state()));
+  EXPECT_EQ(parallel->state().StoredNodes, 130);
+  // a = 4 fails (1/0), a = 9 and 10 lie in the error zone, the rest is placed.
+  EXPECT_EQ(parallel->state().PlacedNodes.count(), 7 * 13);
+}
+
+TEST(ResearchRound, AStopRequestPausesTheRoundWithItsNodesKept) {
+  auto r = test::CompiledResearch::fromText(
+      "a FOR (1, 20, 1);\n b FOR (1, 10, 1);\n  t FOR (0, 1, 0.1);\n   f = a*b + t;\n  next;\n"
+      "  RESEARCH f;\n next;\nnext;");
+  ASSERT_TRUE(r->compiled());
+  auto second = r->newWorker();
+  std::atomic<bool> stop{false};
+  RunResearchRound(r->state(), {r->worker.get(), second.get()},
+                   [&stop](const ResearchState&) { stop = true; }, &stop);
+  EXPECT_EQ(r->record().Status, rsPaused);
+  EXPECT_GT(r->state().StoredNodes, 0);
+  EXPECT_LT(r->state().StoredNodes, 200);
+  // Continued, the round computes the rest and nothing twice.
+  r->record().Status = rsWaiting;
+  r->state().RestartSweeps();
+  RunResearchRound(r->state(), {r->worker.get(), second.get()});
+  EXPECT_EQ(r->record().Status, rsFinished);
+  EXPECT_EQ(r->state().StoredNodes, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ResearchVectors,

@@ -2,9 +2,10 @@
 
 namespace velmo::test {
 
-std::string FakeGraph::curveLegend(int curve) const {
+const std::string& FakeGraph::CurveLegend(int curve) const {
+  static const std::string none;
   const auto it = legends.find(curve);
-  return it == legends.end() ? std::string() : it->second;
+  return it == legends.end() ? none : it->second;
 }
 
 GraphTarget* FakeHost::PrepareGraphWindow(int n, int curveCount, OrderMode mode,

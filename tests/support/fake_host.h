@@ -22,8 +22,8 @@ class FakeGraph : public GraphTarget {
   bool legendOff = false;
   bool axesOff = false;
   std::string title;
-  std::map<int, std::string> legends;
-  std::map<int, float> scales;
+  std::map<int, std::string> legends;  // curves from 0
+  std::map<int, float> scales;         // curves from 0
 
   void setOrderMode(OrderMode mode) override { order = mode; }
   OrderMode orderMode() const override { return order; }
@@ -31,9 +31,9 @@ class FakeGraph : public GraphTarget {
   void setAxesScaleSeparate(bool v) override { axesScaleSeparate = v; }
   void setLegendOff(bool v) override { legendOff = v; }
   void setAxesOff(bool v) override { axesOff = v; }
-  void setGraphTitle(const std::string& t) override { title = t; }
-  void setCurveLegend(int curve, const std::string& legend) override { legends[curve] = legend; }
-  std::string curveLegend(int curve) const override;
+  void SetGraphTitle(std::string t) override { title = std::move(t); }
+  void SetCurveLegend(int curve, std::string legend) override { legends[curve] = std::move(legend); }
+  const std::string& CurveLegend(int curve) const override;
   void setCurveScale(int curve, float scale) override { scales[curve] = scale; }
 };
 

@@ -11,9 +11,10 @@ RecordingGraph::RecordingGraph(MemoryBudget& budget, int curveCount)
 
 RecordingGraph::~RecordingGraph() = default;
 
-std::string RecordingGraph::curveLegend(int curve) const {
+const std::string& RecordingGraph::CurveLegend(int curve) const {
+  static const std::string none;
   const auto it = legends.find(curve);
-  return it == legends.end() ? std::string() : it->second;
+  return it == legends.end() ? none : it->second;
 }
 
 void RecordingGraph::drawNewPoints(const std::optional<AbscissaRange>& range) {

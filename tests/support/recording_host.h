@@ -27,13 +27,13 @@ class RecordingGraph : public GraphTarget, public StoreSink {
   void setAxesScaleSeparate(bool) override {}
   void setLegendOff(bool) override {}
   void setAxesOff(bool) override {}
-  void setGraphTitle(const std::string&) override {}
-  void setCurveLegend(int curve, const std::string& legend) override { legends[curve] = legend; }
-  std::string curveLegend(int curve) const override;
+  void SetGraphTitle(std::string) override {}
+  void SetCurveLegend(int curve, std::string legend) override { legends[curve] = std::move(legend); }
+  const std::string& CurveLegend(int curve) const override;
   void setCurveScale(int, float) override {}
 
   void drawNewPoints(const std::optional<AbscissaRange>& range) override;
-  void rewindDrawing() override { ++rewinds; }
+  void RewindDrawing() override { ++rewinds; }
 
   // The recorded values of curve j (from 0), one per record; missing
   // values read as NaN.
@@ -43,7 +43,7 @@ class RecordingGraph : public GraphTarget, public StoreSink {
   float timeMax() const;
 
   OrderMode order = OrderMode::Time;
-  std::map<int, std::string> legends;  // curves from 1, code page 866
+  std::map<int, std::string> legends;  // curves from 0, code page 866
   int drawings = 0;
   int rewinds = 0;
   std::optional<AbscissaRange> lastRange;

@@ -139,7 +139,7 @@ void TGroup::forEach(const std::function<void(TView*)>& action) const {
 void TGroup::dispatch(TView* view, TEvent& event) {
   if (!view || event.what == evNothing) return;
   if (view->getState(sfDisabled) && (event.what & (evPositional | evFocused))) return;
-  switch (phase) {
+  switch (phase_) {
     case Phase::PreProcess:
       if (!(view->options & ofPreProcess)) return;
       break;
@@ -156,19 +156,19 @@ void TGroup::handleEvent(TEvent& event) {
   TView::handleEvent(event);
   if (event.what == evNothing) return;
   if (event.what & evFocused) {
-    phase = Phase::PreProcess;
+    phase_ = Phase::PreProcess;
     forEach([&](TView* v) { if (v != current_) dispatch(v, event); });
-    phase = Phase::Focused;
+    phase_ = Phase::Focused;
     dispatch(current_, event);
-    phase = Phase::PostProcess;
+    phase_ = Phase::PostProcess;
     forEach([&](TView* v) { if (v != current_) dispatch(v, event); });
-    phase = Phase::Focused;
+    phase_ = Phase::Focused;
   } else if (event.what & evPositional) {
-    phase = Phase::Focused;
+    phase_ = Phase::Focused;
     TView* target = firstThat([&](TView* v) { return v->visible() && v->containsMouse(event); });
     dispatch(target, event);
   } else {
-    phase = Phase::Focused;
+    phase_ = Phase::Focused;
     forEach([&](TView* v) { dispatch(v, event); });
   }
 }

@@ -60,7 +60,7 @@ class TGroup : public TView {
 
   enum class Phase { Focused, PreProcess, PostProcess };
   // Which round of a key or command dispatch is running.
-  Phase currentPhase() const { return phase; }
+  Phase currentPhase() const { return phase_; }
   void setEndState(int command) { endState_ = command; }
 
   // Drawing into the group's own canvas, for buffered groups.
@@ -77,7 +77,7 @@ class TGroup : public TView {
   virtual void eventError(TEvent&) {}
   void insertView(std::unique_ptr<TView> view);
 
-  Phase phase = Phase::Focused;
+  Phase phase_ = Phase::Focused;
 
  private:
   void dispatch(TView* view, TEvent& event);

@@ -1,54 +1,126 @@
 #include "ui/toolkit/help_file.h"
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <memory>
+
+#include "io/compressed_file_stream.h"
+#include "io/stream_object.h"
 
 namespace velmo {
 
 namespace {
 
 constexpr char kMagic[4] = {'V', 'H', 'L', 'P'};
-constexpr std::uint16_t kVersion = 1;
+// 2: the index and the topics are objects of the compressed stream.
+constexpr std::uint16_t kVersion = 2;
+// The stream's transfer buffer and dictionary for the help file.
+constexpr std::uint16_t kHelpBuffer = 1024;
+constexpr std::int16_t kHelpDictionary = 2304;
 // No real topic text comes near this; a larger length is a damaged file.
-constexpr std::uint32_t kMaxString = 1u << 20;
+constexpr std::int32_t kMaxString = 1 << 20;
 
-void putU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
+void writeString(CompressedFileStream& out, const std::string& s) {
+  out.WriteI32(static_cast<std::int32_t>(s.size()));
+  out.Write(s.data(), s.size());
 }
 
-void putString(std::vector<std::uint8_t>& out, const std::string& s) {
-  const auto n = static_cast<std::uint32_t>(s.size());
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
-  out.insert(out.end(), s.begin(), s.end());
+bool readString(CompressedFileStream& in, std::string& s) {
+  const std::int32_t n = in.ReadI32();
+  if (in.StreamStatus() != CompressedFileStream::kOk || n < 0 || n > kMaxString) return false;
+  s.assign(static_cast<std::size_t>(n), '\0');
+  in.Read(s.data(), s.size());
+  return in.StreamStatus() == CompressedFileStream::kOk;
 }
 
-class Reader {
+// The topic numbers in file order.
+class HelpIndexObject : public StreamObject {
  public:
-  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  bool u16(std::uint16_t& v) {
-    if (left() < 2) return false;
-    v = static_cast<std::uint16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);
-    pos_ += 2;
-    return true;
+  std::uint16_t TypeNumber() const override { return kHelpIndexType; }
+  void Store(CompressedFileStream& out) const override {
+    out.WriteI16(static_cast<std::int16_t>(numbers.size()));
+    for (const int n : numbers) out.WriteI16(static_cast<std::int16_t>(n));
   }
-  bool string(std::string& s) {
-    if (left() < 4) return false;
-    std::uint32_t n = 0;
-    for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(bytes_[pos_ + i]) << (8 * i);
-    pos_ += 4;
-    if (n > kMaxString || n > left()) return false;
-    s.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
-    pos_ += n;
-    return true;
+  static std::unique_ptr<StreamObject> Load(CompressedFileStream& in) {
+    auto index = std::make_unique<HelpIndexObject>();
+    const auto count = static_cast<std::uint16_t>(in.ReadI16());
+    for (int i = 0; i < count && in.StreamStatus() == CompressedFileStream::kOk; ++i) {
+      index->numbers.push_back(static_cast<std::uint16_t>(in.ReadI16()));
+    }
+    return index;
   }
-  std::size_t left() const { return bytes_.size() - pos_; }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t pos_ = 0;
+  std::vector<int> numbers;
 };
+
+class HelpTopicObject : public StreamObject {
+ public:
+  std::uint16_t TypeNumber() const override { return kHelpTopicType; }
+  void Store(CompressedFileStream& out) const override {
+    out.WriteI16(static_cast<std::int16_t>(topic.number));
+    writeString(out, topic.title.english);
+    writeString(out, topic.title.russian);
+    writeString(out, topic.text.english);
+    writeString(out, topic.text.russian);
+  }
+  static std::unique_ptr<StreamObject> Load(CompressedFileStream& in) {
+    auto object = std::make_unique<HelpTopicObject>();
+    HelpTopic& t = object->topic;
+    t.number = static_cast<std::uint16_t>(in.ReadI16());
+    if (!readString(in, t.title.english) || !readString(in, t.title.russian) ||
+        !readString(in, t.text.english) || !readString(in, t.text.russian)) {
+      in.StreamError(CompressedFileStream::kReadError, 0);
+    }
+    return object;
+  }
+  HelpTopic topic;
+};
+
+ObjectTypeRegistry helpTypes() {
+  ObjectTypeRegistry types;
+  types.Register(kHelpIndexType, "THelpIndex", &HelpIndexObject::Load);
+  types.Register(kHelpTopicType, "THelpTopic", &HelpTopicObject::Load);
+  return types;
+}
+
+// The help file after its header: the index, then each topic in a
+// compressed unit of its own, then the end.
+std::optional<HelpFile> readTopics(CompressedFileStream& in, std::string& error) {
+  char magic[4] = {};
+  in.Read(magic, sizeof magic);
+  const auto version = static_cast<std::uint16_t>(in.ReadI16());
+  if (in.StreamStatus() != CompressedFileStream::kOk || !std::equal(kMagic, kMagic + 4, magic)) {
+    error = "Not a help file";
+    return std::nullopt;
+  }
+  if (version != kVersion) {
+    error = "Unknown help file version " + std::to_string(version);
+    return std::nullopt;
+  }
+  const ObjectTypeRegistry types = helpTypes();
+  in.SetRegistry(&types);
+  const std::unique_ptr<StreamObject> indexObject = in.GetObject();
+  if (!indexObject || indexObject->TypeNumber() != kHelpIndexType) {
+    error = "Help file is damaged (the index)";
+    return std::nullopt;
+  }
+  const auto& numbers = static_cast<const HelpIndexObject&>(*indexObject).numbers;
+  HelpFile help;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    std::unique_ptr<StreamObject> object = in.GetObjectCompressed();
+    if (!object || object->TypeNumber() != kHelpTopicType ||
+        static_cast<const HelpTopicObject&>(*object).topic.number != numbers[i]) {
+      error = "Help file is damaged (topic " + std::to_string(i + 1) + " of " +
+              std::to_string(numbers.size()) + ")";
+      return std::nullopt;
+    }
+    help.topics.push_back(std::move(static_cast<HelpTopicObject&>(*object).topic));
+  }
+  if (in.Position() != in.Size()) {
+    error = "Help file is damaged (data after the last topic)";
+    return std::nullopt;
+  }
+  return help;
+}
 
 }  // namespace
 
@@ -59,71 +131,46 @@ const HelpTopic* HelpFile::find(int number) const {
 }
 
 std::vector<std::uint8_t> encodeHelpFile(const HelpFile& help) {
-  std::vector<std::uint8_t> out(kMagic, kMagic + 4);
-  putU16(out, kVersion);
-  putU16(out, static_cast<std::uint16_t>(help.topics.size()));
+  auto out = CompressedFileStream::OpenInMemory({}, kHelpDictionary);
+  const ObjectTypeRegistry types = helpTypes();
+  out->SetRegistry(&types);
+  out->Write(kMagic, sizeof kMagic);
+  out->WriteI16(static_cast<std::int16_t>(kVersion));
+  HelpIndexObject index;
+  for (const auto& t : help.topics) index.numbers.push_back(t.number);
+  out->PutObject(&index);
   for (const auto& t : help.topics) {
-    putU16(out, static_cast<std::uint16_t>(t.number));
-    putString(out, t.title.english);
-    putString(out, t.title.russian);
-    putString(out, t.text.english);
-    putString(out, t.text.russian);
+    HelpTopicObject topic;
+    topic.topic = t;
+    out->PutObjectCompressed(&topic);
   }
-  return out;
+  out->Flush();
+  return out->Bytes();
 }
 
 std::optional<HelpFile> decodeHelpFile(std::span<const std::uint8_t> bytes, std::string& error) {
-  if (bytes.size() < 8 || !std::equal(kMagic, kMagic + 4, bytes.begin())) {
-    error = "Not a help file";
-    return std::nullopt;
-  }
-  Reader in(bytes.subspan(4));
-  std::uint16_t version = 0;
-  std::uint16_t count = 0;
-  in.u16(version);
-  in.u16(count);
-  if (version != kVersion) {
-    error = "Unknown help file version " + std::to_string(version);
-    return std::nullopt;
-  }
-  HelpFile help;
-  for (int i = 0; i < count; ++i) {
-    HelpTopic t;
-    std::uint16_t number = 0;
-    if (!in.u16(number) || !in.string(t.title.english) || !in.string(t.title.russian) ||
-        !in.string(t.text.english) || !in.string(t.text.russian)) {
-      error = "Help file is damaged (topic " + std::to_string(i + 1) + " of " +
-              std::to_string(count) + ")";
-      return std::nullopt;
-    }
-    t.number = number;
-    help.topics.push_back(std::move(t));
-  }
-  if (in.left() != 0) {
-    error = "Help file is damaged (data after the last topic)";
-    return std::nullopt;
-  }
-  return help;
+  auto in = CompressedFileStream::OpenInMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                               kHelpDictionary);
+  return readTopics(*in, error);
 }
 
 std::optional<HelpFile> readHelpFile(const std::filesystem::path& path, std::string& error) {
   std::error_code ec;
-  std::ifstream file(path, std::ios::binary);
-  if (std::filesystem::is_directory(path, ec) || !file) {
+  if (std::filesystem::is_directory(path, ec)) {
     error = "Cannot open help file " + path.string();
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    file.setstate(std::ios::badbit);
-  }
-  if (file.bad()) {
-    error = "Cannot read help file " + path.string();
+  auto in = CompressedFileStream::Open(path.string(), CompressedFileStream::kOpenRead, kHelpBuffer,
+                                       kHelpDictionary);
+  if (!in->IsOpen()) {
+    error = "Cannot open help file " + path.string();
     return std::nullopt;
   }
-  return decodeHelpFile(bytes, error);
+  std::optional<HelpFile> help = readTopics(*in, error);
+  if (!help && in->StreamStatus() == CompressedFileStream::kAccessError) {
+    error = "Cannot read help file " + path.string();
+  }
+  return help;
 }
 
 namespace {

@@ -3,10 +3,11 @@
 // languages. Texts mark a cross reference as {shown text:topic number}.
 //
 // The file is written by the build from our help source (help_source.h) and
-// read by the help viewer. Layout, little-endian:
-//   "VHLP" 4 bytes, version u16 = 1, topic count u16,
-//   per topic: number u16, then four strings (English title, Russian title,
-//   English text, Russian text), each a u32 length and code page 866 bytes.
+// read by the help viewer, through the compressed stream (io/): "VHLP" and
+// version 2 (i16), the help index object (type 10001: count, topic numbers)
+// and each topic object (type 10000: number, then four strings: English
+// title, Russian title, English text, Russian text, each an i32 length and
+// code page 866 bytes) in a compressed unit of its own.
 
 #include <cstdint>
 #include <filesystem>

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "model/core/safe_file_write.h"
 #include "ui/toolkit/help_source.h"
 
 int main(int argc, char** argv) {
@@ -26,17 +27,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto bytes = velmo::encodeHelpFile(*help);
-  const std::string temp = std::string(argv[2]) + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::fprintf(stderr, "%s: cannot write\n", temp.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(temp.c_str(), argv[2]) != 0) {
-    std::fprintf(stderr, "%s: cannot write\n", argv[2]);
+  velmo::SafeFileWriter out(argv[2]);
+  if (out.open()) out.write(bytes.data(), bytes.size());
+  if (!out.commit()) {
+    std::fprintf(stderr, "%s\n", out.error().c_str());
     return 1;
   }
   return 0;
