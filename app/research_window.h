@@ -102,6 +102,8 @@ class TResearchWindow : public TDialog {
   TResearchWindow(const TRect& bounds, ResearchState& research, TMainApp& app);
 
   TResearchView& view() { return *view_; }
+  // Printing the window prints the research plane.
+  TView* viewToPrint() override { return view_; }
   bool valid(int command) override;
   void handleEvent(TEvent& event) override;
 
