@@ -10,7 +10,8 @@
 namespace velmo {
 
 void RunResearchSession(TMainApp& app, ResearchState& research, NodeRunner& nodes,
-                        const std::string& modelName) {
+                        const std::string& modelName,
+                        std::function<bool(const std::string&, std::string&)> recompile) {
   TDesktop* desktop = app.desktop();
   if (!desktop) return;
   ResearchPort* previousPort = research.port();
@@ -20,6 +21,7 @@ void RunResearchSession(TMainApp& app, ResearchState& research, NodeRunner& node
   auto* window = static_cast<TResearchWindow*>(app.insertWindow(
       std::make_unique<TResearchWindow>(desktop->getExtent(), research, app)));
   window->view().setModelName(modelName);
+  window->view().recompileForSingleRuns = std::move(recompile);
   research.record().Status = rsWaiting;
   research.RestartSweeps();
   research.LastSave = research.now();
@@ -32,6 +34,7 @@ void RunResearchSession(TMainApp& app, ResearchState& research, NodeRunner& node
     stepping = false;
   });
   bool quitProgram = false;
+  // Single runs hide the window; it stays the research's all the same.
   while (desktop->holds(window)) {
     TEvent event;
     app.getEvent(event);

@@ -107,6 +107,37 @@ bool TResearchView::askRangeValue(const std::string& title, const std::string& l
   return true;
 }
 
+bool TResearchView::prepareSingleRun(const std::string& titleSuffix, std::string& message) {
+  if (!recompileForSingleRuns) {
+    message.clear();
+    return false;
+  }
+  return recompileForSingleRuns(titleSuffix, message);
+}
+
+void TResearchView::endSingleRuns() {
+  if (owner) owner->show();
+  app_.redrawAll();
+}
+
+void TResearchView::singleRunAt(TPoint local) {
+  ResearchRecord& r = research_.record();
+  for (int i = 1; i <= r.ParamCount; ++i) {
+    r.NodeIndex[AxisSlot(i)] = r.NodeCount[AxisSlot(i)];
+    r.Current[AxisSlot(i)] = research_.GridValue(i, r.NodeCount[AxisSlot(i)]);
+  }
+  std::string suffix = Ru(" при");
+  auto take = [&](int axis, float value) {
+    if (!r.isParameter(axis)) return;
+    r.Current[AxisSlot(axis)] = value;
+    suffix += " " + Trimmed(r.AxisName[AxisSlot(axis)]) + "=" + Trimmed(FormatReal(value, 0, 0, 3));
+  };
+  take(r.AxisX, plot_.ValueAtColumn(local.x));
+  take(r.AxisY, plot_.ValueAtRow(local.y));
+  if (owner) owner->hide();
+  research_.PrepareSingleRun(suffix);
+}
+
 void TResearchView::continueOrRefine() {
   ResearchRecord& r = research_.record();
   if (r.Status == rsError || r.Status == rsSimulating) return;
@@ -353,9 +384,11 @@ void TResearchView::mouseDown(TEvent& event) {
   if (event.mouse.buttons & 1) {
     rubberBand(event);
   } else if (event.mouse.buttons & 2) {
-    if (research_.record().Status == rsSimulating) putEvent(TEvent::command(cmStop, this));
-    // A single run at the clicked point needs the recompile of the model
-    // with graph windows, which the research core does not offer yet.
+    if (research_.record().Status == rsSimulating) {
+      putEvent(TEvent::command(cmStop, this));
+    } else {
+      singleRunAt(makeLocal(event.mouse.where));
+    }
   }
 }
 

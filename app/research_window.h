@@ -66,6 +66,11 @@ class TResearchView : public TView, public ResearchPort {
   bool confirm(const std::string& text) override;
   int askYesNoCancel(const std::string& text) override;
   bool askRangeValue(const std::string& title, const std::string& label, float& value) override;
+  bool prepareSingleRun(const std::string& titleSuffix, std::string& message) override;
+  void endSingleRuns() override;
+  // Compiles the model again with graph windows for the single runs (the
+  // Run command's model); false with the message on a failure.
+  std::function<bool(const std::string& titleSuffix, std::string& message)> recompileForSingleRuns;
 
  private:
   void continueOrRefine();
@@ -76,6 +81,7 @@ class TResearchView : public TView, public ResearchPort {
   void findExtremum(bool maximum);
   void mouseDown(TEvent& event);
   void rubberBand(TEvent& event);
+  void singleRunAt(TPoint local);
 
   ResearchState& research_;
   TMainApp& app_;

@@ -10,10 +10,12 @@
 #include <filesystem>
 
 #include "app/model_commands.h"
+#include "graphs/window/graph_window.h"
 #include "model/core/cp866.h"
 #include "research/research_state.h"
 #include "tests/app/app_harness.h"
 #include "tests/support/test_support.h"
+#include "ui/toolkit/desktop.h"
 #include "ui/platform/png_image.h"
 
 namespace velmo {
@@ -187,6 +189,28 @@ TEST_F(ResearchWindowTest, TheMaximumSearchWritesItsReportAndShowsItInTheViewer)
   const std::string report = test::readFileText(dir_.path() / "$");
   EXPECT_NE(report.find(Ru("Найти max:f  - задача решена:")), std::string::npos) << report;
   EXPECT_NE(report.find("a = 2\r\nb = 2\r\nf = 8\r\ng = 0\r\n"), std::string::npos) << report;
+}
+
+TEST_F(ResearchWindowTest, ARightClickRunsTheModelAtThePointIntoATitledGraphWindow) {
+  auto saved = session("OUT.MOD", "key Enter\nwait idle\nkey F9\nwait 800\nkey Enter\nwait idle\n"
+                                  "mouse click right 200 120\nwait 200\n");
+  ASSERT_TRUE(saved);
+  std::vector<TGraphWindow*> graphs;
+  for (TWindow* w : harness_->app().desktop()->windows()) {
+    if (auto* g = dynamic_cast<TGraphWindow*>(w)) graphs.push_back(g);
+  }
+  ASSERT_EQ(graphs.size(), 1u);
+  const std::string& title = graphs[0]->title();
+  const std::string suffix = Ru(" при b=");
+  const auto at = title.find(suffix);
+  ASSERT_NE(at, std::string::npos) << title;
+  // f = a t + b over t = 0 .. 1 at the clicked a and b.
+  const float b = std::stof(title.substr(at + suffix.size()));
+  const float a = std::stof(title.substr(title.find(" a=") + 3));
+  const GraphStore& store = graphs[0]->graph().store;
+  ASSERT_GT(store.SampleCount(), 10u);
+  EXPECT_NEAR(store.Record(0)[0], b, 0.01);
+  EXPECT_NEAR(store.Record(store.SampleCount() - 1)[0], a + b, 0.01);
 }
 
 TEST_F(ResearchWindowTest, OneParameterPutsTheCriterionOnTheYAxis) {
