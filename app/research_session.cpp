@@ -21,6 +21,7 @@ void RunResearchSession(TMainApp& app, ResearchState& research, NodeRunner& node
   auto* window = static_cast<TResearchWindow*>(app.insertWindow(
       std::make_unique<TResearchWindow>(desktop->getExtent(), research, app)));
   window->view().setModelName(modelName);
+  window->view().setNodes(&nodes);
   window->view().recompileForSingleRuns = std::move(recompile);
   research.record().Status = rsWaiting;
   research.RestartSweeps();

@@ -138,6 +138,77 @@ void TResearchView::singleRunAt(TPoint local) {
   research_.PrepareSingleRun(suffix);
 }
 
+void TResearchView::runFromDialog(const std::vector<TRealInputLine*>& fields) {
+  ResearchRecord& r = research_.record();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (const std::optional<double> v = fields[i]->value()) r.Current[i + 1] = static_cast<float>(*v);
+  }
+  if (!research_.PrepareSingleRun("") || !nodes_) return;
+  r.Status = rsSimulating;
+  for (int k = 1; k <= r.CriterionCount; ++k) r.Current[AxisSlot(r.ParamCount + k)] = 0;
+  r.PassCounter = -1;
+  const NodeOutcome outcome = nodes_->runNode(r);
+  r.Status = rsWaiting;
+  if (outcome.modelStatus == 1) app_.messageBox("\x03" + outcome.message, mfError, mfOKButton);
+  research_.ResearchStep(*nodes_);
+}
+
+void TResearchView::parameterDialog() {
+  ResearchRecord& r = research_.record();
+  if (r.Status == rsSimulating) {
+    putEvent(TEvent::command(cmStop, this));
+    return;
+  }
+  TDesktop* desktop = app_.desktop();
+  if (!desktop || !owner) return;
+  owner->hide();
+  const TRect area = desktop->getExtent();
+  auto dialog = std::make_unique<TDialog>(TRect(area.b.x - 136, area.a.y, area.b.x, area.b.y),
+                                          Ru("Параметры:"));
+  std::vector<TRealInputLine*> fields;
+  if (r.ParamCount >= 2) {
+    int y = 24;
+    for (int i = 1; i <= r.ParamCount; ++i) {
+      auto field = std::make_unique<TRealInputLine>(TRect(56, y, 128, y + 12), -1e30, 1e30);
+      field->setValue(r.Current[AxisSlot(i)]);
+      TRealInputLine* raw = dialog->insert(std::move(field));
+      dialog->insert(std::make_unique<TLabel>(TRect(8, y, 56, y + 12), Trimmed(r.AxisName[AxisSlot(i)]), raw));
+      fields.push_back(raw);
+      y += 16;
+    }
+  }
+  const int bottom = area.height() - 8;
+  dialog->insert(std::make_unique<TButton>(TRect(8, bottom - 40, 128, bottom - 24),
+                                           Ru("Считать@запуск моделирования с указанными параметрами"),
+                                           cmRun, true));
+  dialog->insert(std::make_unique<TButton>(TRect(8, bottom - 20, 128, bottom - 4),
+                                           Ru("Отменить@Выйти из режима диалога"), cmCancel));
+  TWindow* window = app_.insertWindow(std::move(dialog));
+  // The dialog's own loop: everything else goes on to the desktop, so the
+  // graph windows of its runs stay usable.
+  while (desktop->holds(window)) {
+    TEvent event;
+    app_.getEvent(event);
+    if (event.what == evNothing) {
+      if (app_.inputEnded() && !app_.hasPendingEvents()) break;
+      continue;
+    }
+    if (event.what == evCommand && event.message.command == cmRun) {
+      runFromDialog(fields);
+      continue;
+    }
+    if (event.what == evCommand && (event.message.command == cmCancel || event.message.command == cmQuit)) {
+      if (event.message.command == cmQuit) putEvent(event);
+      break;
+    }
+    app_.handleEvent(event);
+  }
+  if (desktop->holds(window)) app_.dispose(desktop->remove(window));
+  owner->show();
+  owner->select();
+  drawView();
+}
+
 void TResearchView::continueOrRefine() {
   ResearchRecord& r = research_.record();
   if (r.Status == rsError || r.Status == rsSimulating) return;
@@ -425,6 +496,7 @@ void TResearchView::handleEvent(TEvent& event) {
     case cmRangeDown: rangeCommand(event.message.command); break;
     case cmFindMin: findExtremum(false); break;
     case cmFindMax: findExtremum(true); break;
+    case cmParamDialog: parameterDialog(); break;
     default: return;
   }
   clearEvent(event);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "research/node_run.h"
 #include "research/research_info.h"
 #include "research/research_plot.h"
 #include "research/research_port.h"
@@ -42,6 +43,8 @@ class TResearchView : public TView, public ResearchPort {
   void setInfoView(TResearchInfoView* info) { info_ = info; }
   const std::optional<PointerValues>& pointer() const { return pointer_; }
   void setModelName(std::string name) { modelName_ = std::move(name); }
+  // What computes the nodes (the dialog's single run runs on it too).
+  void setNodes(NodeRunner* nodes) { nodes_ = nodes; }
   // Where a search wants the pointer when the event has been handled.
   std::optional<TPoint> takePendingPointer() {
     std::optional<TPoint> p = pendingPointer_;
@@ -82,6 +85,8 @@ class TResearchView : public TView, public ResearchPort {
   void mouseDown(TEvent& event);
   void rubberBand(TEvent& event);
   void singleRunAt(TPoint local);
+  void parameterDialog();
+  void runFromDialog(const std::vector<class TRealInputLine*>& fields);
 
   ResearchState& research_;
   TMainApp& app_;
@@ -90,6 +95,7 @@ class TResearchView : public TView, public ResearchPort {
   std::optional<PointerValues> pointer_;
   std::optional<TPoint> pendingPointer_;
   std::string modelName_;
+  NodeRunner* nodes_ = nullptr;
 };
 
 // The information panel below the side-panel controls.

@@ -213,6 +213,25 @@ TEST_F(ResearchWindowTest, ARightClickRunsTheModelAtThePointIntoATitledGraphWind
   EXPECT_NEAR(store.Record(store.SampleCount() - 1)[0], a + b, 0.01);
 }
 
+TEST_F(ResearchWindowTest, EnterOpensTheParameterDialogWhoseRunDrawsTheGraphAtItsValues) {
+  // Enter acts through the default button "dlg"; a = 1 typed, b stays 0.
+  auto saved = session("OUT.MOD", "key Enter\nwait idle\nkey F9\nwait 800\nkey Enter\nwait idle\n"
+                                  "key Enter\nwait idle\nkey End\nkey Backspace\ntype 1\nkey Enter\nwait 200\n"
+                                  "key Esc\nwait idle\n");
+  ASSERT_TRUE(saved);
+  std::vector<TGraphWindow*> graphs;
+  for (TWindow* w : harness_->app().desktop()->windows()) {
+    if (auto* g = dynamic_cast<TGraphWindow*>(w)) graphs.push_back(g);
+    EXPECT_NE(w->title(), Ru("Параметры:"));  // Esc closed the dialog
+  }
+  ASSERT_EQ(graphs.size(), 1u);
+  EXPECT_EQ(graphs[0]->title().find(Ru(" при")), std::string::npos);  // no suffix from the dialog
+  const GraphStore& store = graphs[0]->graph().store;
+  ASSERT_GT(store.SampleCount(), 10u);
+  EXPECT_NEAR(store.Record(0)[0], 0, 1e-5);                          // f = a t + b at t = 0
+  EXPECT_NEAR(store.Record(store.SampleCount() - 1)[0], 1, 1e-4);  // and at t = 1
+}
+
 TEST_F(ResearchWindowTest, OneParameterPutsTheCriterionOnTheYAxis) {
   auto saved = session("ONE.MOD", "key Enter\nwait idle\nkey F9\nwait 100\nkey Enter\nwait idle\nkey F2\n");
   ASSERT_TRUE(saved);
