@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/main_app.h"
+#include "app/research_labels.h"
 #include "graphs/window/mark_label.h"
 #include "model/core/cp866.h"
 #include "model/core/format_real.h"
@@ -40,6 +41,22 @@ std::vector<std::string> FactorItems() {
 }
 
 }  // namespace
+
+// A label of the research window: editing, moving or removing it changes
+// the research, whose result file keeps the labels.
+class TResearchLabel : public TMarkLabel {
+ public:
+  TResearchLabel(TPoint where, std::string text, std::uint8_t colour, std::function<void()> onChange)
+      : TMarkLabel(where, std::move(text), colour), onChange_(std::move(onChange)) {}
+
+ protected:
+  void changed() override {
+    if (onChange_) onChange_();
+  }
+
+ private:
+  std::function<void()> onChange_;
+};
 
 // ---- the plot view ------------------------------------------------------------
 
@@ -321,13 +338,45 @@ void TResearchView::toggleLabels() {
       return true;
     };
     for (const PlotLabel& label : plot_.Labels(free)) {
-      window->insert(std::make_unique<TMarkLabel>(TPoint{base.x + label.x, base.y + label.y},
-                                                  label.text, label.colour));
+      insertLabel(TPoint{base.x + label.x, base.y + label.y}, label.text, label.colour);
     }
     r.LabelsShown = 1;
   }
+  storeLabels();
   research_.LastSave = now();
   drawView();
+}
+
+void TResearchView::insertLabel(TPoint where, const std::string& text, std::uint8_t colour) {
+  if (!owner) return;
+  owner->insert(std::make_unique<TResearchLabel>(where, text, colour, [this] {
+    // Called while the label still stands (a removal follows at once).
+    research_.Modified = true;
+    labelsChanged_ = true;
+  }));
+}
+
+void TResearchView::storeLabels() {
+  research_.labels.clear();
+  if (!owner) return;
+  for (const auto& v : owner->subviews()) {
+    const auto* label = dynamic_cast<const TMarkLabel*>(v.get());
+    if (!label) continue;
+    ResearchState::StoredLabel stored;
+    stored.colour = label->colour();
+    stored.record = EncodeLabelRecord({label->origin, label->text()}, label->size, label->options,
+                                      label->eventMask);
+    research_.labels.push_back(std::move(stored));
+  }
+}
+
+void TResearchView::restoreLabels() {
+  for (const ResearchState::StoredLabel& stored : research_.labels) {
+    LabelPlace place;
+    if (DecodeLabelRecord(stored.record, place)) {
+      insertLabel(place.where, place.text, static_cast<std::uint8_t>(stored.colour));
+    }
+  }
 }
 
 void TResearchView::rangeCommand(int command) {
@@ -528,6 +577,7 @@ TResearchWindow::TResearchWindow(const TRect& bounds, ResearchState& research, T
       TRect(client.a, TPoint{client.b.x - kResearchPanelWidth, client.b.y}), research, app));
   research.setPort(view_);
   buildSidePanel();
+  if (research.record().LabelsShown) view_->restoreLabels();
 }
 
 void TResearchWindow::buildSidePanel() {
@@ -791,6 +841,7 @@ void TResearchWindow::handleEvent(TEvent& event) {
   TDialog::handleEvent(event);
   if (closing) return;
   synchronise();
+  view_->takeLabelChanges();
   if (const std::optional<TPoint> where = view_->takePendingPointer()) {
     // The information panel shows the node found.
     app_.backend().setMousePosition(where->x, where->y);

@@ -45,6 +45,13 @@ class TResearchView : public TView, public ResearchPort {
   void setModelName(std::string name) { modelName_ = std::move(name); }
   // What computes the nodes (the dialog's single run runs on it too).
   void setNodes(NodeRunner* nodes) { nodes_ = nodes; }
+  // The labels of a loaded result file into the window.
+  void restoreLabels();
+  // After an event: the result file's labels follow the window's.
+  void takeLabelChanges() {
+    if (labelsChanged_) storeLabels();
+    labelsChanged_ = false;
+  }
   // Where a search wants the pointer when the event has been handled.
   std::optional<TPoint> takePendingPointer() {
     std::optional<TPoint> p = pendingPointer_;
@@ -85,6 +92,8 @@ class TResearchView : public TView, public ResearchPort {
   void mouseDown(TEvent& event);
   void rubberBand(TEvent& event);
   void singleRunAt(TPoint local);
+  void insertLabel(TPoint where, const std::string& text, std::uint8_t colour);
+  void storeLabels();
   void parameterDialog();
   void runFromDialog(const std::vector<class TRealInputLine*>& fields);
 
@@ -96,6 +105,7 @@ class TResearchView : public TView, public ResearchPort {
   std::optional<TPoint> pendingPointer_;
   std::string modelName_;
   NodeRunner* nodes_ = nullptr;
+  bool labelsChanged_ = false;
 };
 
 // The information panel below the side-panel controls.

@@ -35,9 +35,10 @@ std::string Ru(const char* utf8) { return utf8ToCp866(utf8); }
 
 class ResearchWindowTest : public ::testing::Test {
  protected:
-  std::string model(const std::string& name) {
+  std::string model(const std::string& name, bool fresh) {
     const fs::path target = dir_.path() / name;
-    // Each session starts afresh, without the results of the one before.
+    if (!fresh) return target.string();
+    // A fresh session starts without the results of the one before.
     for (const char* ext : {"RSH", "BAK", "$"}) {
       fs::remove(target.string().substr(0, target.string().size() - 3) + ext);
     }
@@ -46,8 +47,9 @@ class ResearchWindowTest : public ::testing::Test {
   }
   // Runs the program on the model with the script and reads the result
   // file back.
-  std::unique_ptr<ResearchState> session(const std::string& name, const std::string& script) {
-    const std::string file = model(name);
+  std::unique_ptr<ResearchState> session(const std::string& name, const std::string& script,
+                                         bool fresh = true) {
+    const std::string file = model(name, fresh);
     harness_ = std::make_unique<AppHarness>();
     ModelCommands commands(harness_->app());
     harness_->script(script);
@@ -230,6 +232,30 @@ TEST_F(ResearchWindowTest, EnterOpensTheParameterDialogWhoseRunDrawsTheGraphAtIt
   ASSERT_GT(store.SampleCount(), 10u);
   EXPECT_NEAR(store.Record(0)[0], 0, 1e-5);                          // f = a t + b at t = 0
   EXPECT_NEAR(store.Record(store.SampleCount() - 1)[0], 1, 1e-4);  // and at t = 1
+}
+
+TEST_F(ResearchWindowTest, LabelsSavedWithF2ComeBackWithTheSamePictureWhenTheStudyIsOpenedAgain) {
+  const fs::path before = dir_.path() / "before.png";
+  const fs::path after = dir_.path() / "after.png";
+  auto saved = session("GRID.MOD", kFillGrid + "key F4\nwait idle\nkey F2\nwait idle\nsnapshot " +
+                                       before.string() + "\n");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->record().LabelsShown, 1);
+  EXPECT_FALSE(saved->labels.empty());
+  // The result file is newer than the model: F9 continues from it.
+  auto again = session("GRID.MOD", "key Enter\nwait idle\nkey F9\nwait 100\nkey Enter\nwait idle\nsnapshot " +
+                                       after.string() + "\n", false);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->StoredNodes, 25);
+  std::string error;
+  const auto a = readPng(before, &error);
+  const auto b = readPng(after, &error);
+  ASSERT_TRUE(a && b) << error;
+  int differences = 0;
+  for (int y = 32; y < 300; ++y) {
+    for (int x = 0; x < 500; ++x) differences += a->row(y)[x] != b->row(y)[x];
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST_F(ResearchWindowTest, OneParameterPutsTheCriterionOnTheYAxis) {
