@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/graph_command_gate.h"
 #include "app/shell_controller.h"
 #include "app/shell_ui.h"
 #include "model/core/memory_budget.h"
@@ -92,6 +93,7 @@ class TMainApp : public TProgram, private ShellUi {
   AppState& state_;
   MemoryBudget& memory_;
   ShellController shell_;
+  GraphCommandGate graphCommands_;
   TIdleIndicatorView* indicator_ = nullptr;
   std::map<Command, CommandHandler> handlers_;
   std::function<void()> idleTask_;

@@ -20,6 +20,12 @@ constexpr std::int32_t kAutosaveInterval = 100000;  // hundredths: 1000 seconds
 
 }  // namespace
 
+std::int32_t ElapsedHundredths(std::int32_t now, std::int32_t then) {
+  constexpr std::int32_t kDay = 24 * 60 * 60 * 100;
+  const std::int32_t elapsed = now - then;
+  return elapsed < 0 ? elapsed + kDay : elapsed;
+}
+
 void ResearchState::RestartSweeps() {
   const ResearchRecord& r = record_;
   std::int16_t passes = 2;
@@ -236,10 +242,10 @@ bool ResearchState::CommitNode(const NodeOutcome& outcome) {
     if (record_.ReplacedCriterion != 0) ApplyReplacement(*node);
     PlaceNode(node);
     if (port_ && InSlice(*node, false)) {
-      if (rangeMoved || now() - DrawStart >= 10 * DrawDuration) port_->redrawView();
+      if (rangeMoved || ElapsedHundredths(now(), DrawStart) >= 10 * DrawDuration) port_->redrawView();
     }
     Modified = true;
-    if (now() - LastSave >= kAutosaveInterval) SaveResearch(false);
+    if (ElapsedHundredths(now(), LastSave) >= kAutosaveInterval) SaveResearch(false);
   }
   if (record_.PassCounter > 0) RestartSweeps();
   if (node && port_) {

@@ -234,6 +234,11 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   std::unique_ptr<TriangleEdgeIndex> edges_;
 };
 
+// The time from `then` to `now`, both times of day in hundredths: across
+// midnight the clock starts again from 0, and a research that runs past it
+// still saves itself and redraws when due.
+std::int32_t ElapsedHundredths(std::int32_t now, std::int32_t then);
+
 // The 15-character text of a status.
 std::string StatusText(std::uint8_t status);
 
