@@ -13,13 +13,13 @@
 #include "app/batch_research.h"
 #include "app/mpi_batch.h"
 #include "app/environment.h"
+#include "app/graph_picture.h"
 #include "app/load_files.h"
 #include "app/mode_command_line.h"
 #include "engine/model_runner.h"
 #include "app/start_options.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"
-#include "graphs/graph_draw.h"
 #include "graphs/graph_file.h"
 #include "graphs/graph_table.h"
 #include "model/core/cp866.h"
@@ -35,7 +35,7 @@ namespace velmo {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [/Tdir] [--jobs N] [--fresh] "
+    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] [--jobs N] [--fresh] "
     "[--mpi] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
@@ -69,15 +69,6 @@ bool badValue(std::string_view option) {
     std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
   }
   return false;
-}
-
-// "WxH" with both sides in a size a picture can have.
-bool parsePictureSize(const std::string& text, int& width, int& height) {
-  char separator = 0;
-  char rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3) return false;
-  return (separator == 'x' || separator == 'X') && width >= 64 && height >= 48 &&
-         width <= 8192 && height <= 8192;
 }
 
 // False (with the usage text printed) when the command line is not usable.
@@ -146,32 +137,12 @@ void reportError(const std::string& file, const RunReport& report) {
                std::max(report.errorColumn, 1), plainMessage(report.message).c_str());
 }
 
-// The view drawn by the same routine as its window.
-Canvas graphPicture(TGraphView& view, int width, int height) {
-  Canvas canvas(width, height);
-  canvas.clear();
-  DrawGraph(view, canvas);
-  return canvas;
-}
-
-bool writePicture(TGraphView& view, const BatchOptions& options) {
-  const Canvas canvas = graphPicture(view, options.pngWidth, options.pngHeight);
-  const std::string path = view.GraphFile + ".png";
-  std::string error;
-  if (!writePng(canvas, path, &error)) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-    return false;
-  }
-  std::printf("%s: picture %dx%d\n", path.c_str(), options.pngWidth, options.pngHeight);
-  return true;
-}
-
 // The monochrome screen print of the view (the picture's size, or 640x480)
 // next to its graph file.
 bool writePcxPicture(TGraphView& view, const BatchOptions& options) {
   const int width = options.pngWidth > 0 ? options.pngWidth : 640;
   const int height = options.pngWidth > 0 ? options.pngHeight : 480;
-  const Canvas canvas = graphPicture(view, width, height);
+  const Canvas canvas = GraphPicture(view, width, height);
   const std::string path = view.GraphFile + ".pcx";
   std::string error;
   if (!WritePcx(ScreenArea{&canvas, 0, 0, width, height}, path, false, &error)) {
@@ -218,7 +189,10 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     const TableFormat text = options.utf8 ? TableFormat::TextUtf8 : TableFormat::Text;
     if (options.table && !writeTable(*view, text)) ok = false;
     if (options.csv && !writeTable(*view, TableFormat::Csv)) ok = false;
-    if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
+    if (options.pngWidth > 0 &&
+        !writeGraphPicture(*view, view->GraphFile + ".png", options.pngWidth, options.pngHeight)) {
+      ok = false;
+    }
     if (options.pcx && !writePcxPicture(*view, options)) ok = false;
   }
   return ok;
@@ -284,6 +258,8 @@ int runBatchCommand(int argc, char** argv) {
       researchOptions.utf8 = options.utf8;
       researchOptions.jobs = options.jobs;
       researchOptions.progress = ::isatty(2) != 0;
+      researchOptions.pngWidth = options.pngWidth;
+      researchOptions.pngHeight = options.pngHeight;
       if (!mpi) return RunBatchResearch(*research, researchOptions);
       if (!mpi->startRanks()) return 1;
       researchOptions.batches = mpi->batches();

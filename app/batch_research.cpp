@@ -14,7 +14,9 @@
 #include "model/core/safe_file_write.h"
 #include "research/node_worker.h"
 #include "research/research_round.h"
+#include "research/research_plot.h"
 #include "research/research_state.h"
+#include "ui/platform/png_image.h"
 
 namespace velmo {
 
@@ -154,6 +156,18 @@ bool WriteResearchTable(const ResearchState& state, const std::string& path, std
   return writeFileSafely(path, text, &error);
 }
 
+bool WriteResearchPicture(ResearchState& state, int width, int height, const std::string& path,
+                          std::string& error) {
+  ResearchRecord& r = state.record();
+  const std::uint16_t mask = r.IsolineMask;
+  r.IsolineMask = static_cast<std::uint16_t>((1u << r.CriterionCount) - 1);
+  Canvas canvas(width, height);
+  ResearchPlot plot(state, width, height);
+  plot.Draw(canvas);
+  r.IsolineMask = mask;
+  return writePng(canvas, path, &error);
+}
+
 int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) {
   const int jobs = options.batches ? 0
                  : options.jobs > 0 ? options.jobs
@@ -231,6 +245,15 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
   };
   if (options.table && !writeTable(options.utf8 ? TableFormat::TextUtf8 : TableFormat::Text)) return 1;
   if (options.csv && !writeTable(TableFormat::Csv)) return 1;
+  if (options.pngWidth > 0 && options.pngHeight > 0) {
+    const std::string path = file + ".png";
+    std::string error;
+    if (!WriteResearchPicture(state, options.pngWidth, options.pngHeight, path, error)) {
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
+    std::printf("%s: picture %dx%d\n", path.c_str(), options.pngWidth, options.pngHeight);
+  }
   return 0;
 }
 

@@ -27,6 +27,8 @@ struct BatchResearchOptions {
   bool utf8 = false;   // the text table in UTF-8
   int jobs = 0;        // threads; 0: every core
   bool progress = false;
+  int pngWidth = 0;  // with a height: also MODEL.RSH.png, the plot as the window shows it
+  int pngHeight = 0;
   // Set (from a signal handler, say) to end the round early: the nodes
   // computed so far are saved and the exit code is 1.
   const std::atomic<bool>* stop = nullptr;
@@ -43,6 +45,12 @@ struct BatchResearchOptions {
 // end of its round. The exit code: 0, or 1 after a message on standard
 // error.
 int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options);
+
+// The research plane as the window shows it after the round, with the
+// isolines of every criterion, into a PNG of width x height. False with
+// `error` set when it could not be written.
+bool WriteResearchPicture(ResearchState& state, int width, int height, const std::string& path,
+                          std::string& error);
 
 // The tab-separated table of a research: a header of the axis names and
 // "state", then one node a line, ordered by the parameters (the first one

@@ -173,8 +173,7 @@ bool ModelRun::recompileBody(ElementRecord& loop, int level) {
   // run changes.
   const bool firstEntry = !entered_[std::size_t(level)];
   entered_[std::size_t(level)] = true;
-  if (firstEntry && chainCompiled_ && chainAsCompiled()) {
-    KeepLoopBody(model_, &loop);
+  if (firstEntry && chainCompiled_ && chainAsCompiled() && KeepLoopBody(model_, &loop)) {
     root.CurrentLevel = std::int16_t(level);
     return true;
   }

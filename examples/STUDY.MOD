@@ -5,7 +5,8 @@
   (beyond 3) lies in the error zone.
 
   velmo --batch --table examples/STUDY.MOD writes STUDY.RSH and the table
-  STUDY.RSH.txt; F9 on it in the editor computes the same grid. }
+  STUDY.RSH.txt; F9 on it in the editor computes the same grid. Run
+  without its research, it draws the family of all 256 step responses. }
 
 kp FOR (0.5, 8, 0.5);
   ti FOR (0.2, 3.2, 0.2);
@@ -19,6 +20,7 @@ kp FOR (0.5, 8, 0.5);
       e2 = e*e;
       ie INT(1, 0, 1E30) (e2);        { integral of the squared error }
       off RELAY(0, 3, 1) (mx);
+      OUTPUT y;                       { the step responses of single runs }
     next;
     RESEARCH mx, e, ie - off;
   next;

@@ -26,6 +26,7 @@ bool StatementCompiler::forStatement(int& nParam) {
   }
   ++root_.CurrentLevel;
   const int level = root_.CurrentLevel;
+  c_.LoopBodyEnd[static_cast<std::size_t>(level)].known = false;
   params_[1] = level;
   reader_.skipBlanks();
   if (failed()) return false;
@@ -78,6 +79,9 @@ bool StatementCompiler::forStatement(int& nParam) {
 }
 
 bool StatementCompiler::nextStatement() {
+  if (root_.CurrentLevel > 0) {
+    c_.LoopBodyEnd[static_cast<std::size_t>(root_.CurrentLevel)] = {c_.ErrorLine, c_.ErrorColumn, true};
+  }
   if (c_.RunActive && root_.CurrentLevel <= startLevel_) {
     finished_ = true;  // the body of the loop being compiled again is complete
     return true;

@@ -72,14 +72,21 @@ bool CompileLoopBody(ModelContext& context, ElementRecord* loop) {
   return context.root->ModelStatus != kModelFailed;
 }
 
-void KeepLoopBody(ModelContext& context, ElementRecord* loop) {
-  if (!context.root || loop == nullptr || loop->kind != Kind::For) return;
+bool KeepLoopBody(ModelContext& context, ElementRecord* loop) {
+  if (!context.root || loop == nullptr || loop->kind != Kind::For) return false;
+  const long level = std::lround(loop->params()[1]);
+  if (level < 1 || level > kMaxLoopLevels) return false;
+  const ModelContext::SourcePlace end = context.LoopBodyEnd[static_cast<std::size_t>(level)];
+  if (!end.known) return false;
   context.root->CurrentLevel = static_cast<std::int16_t>(std::nearbyint(loop->params()[1]));
+  context.ErrorLine = end.line;
+  context.ErrorColumn = end.column;
   context.LastMessage.clear();
   context.ListingCount = 0;
   context.modelScope = CompileScope{};
   context.scope = &context.modelScope;
   context.root->ModelStatus = kModelCompiled;
+  return true;
 }
 
 void StatementCompiler::run(std::string text, long startPos) {

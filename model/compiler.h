@@ -29,8 +29,9 @@ bool CompileLoopBody(ModelContext& context, ElementRecord* loop);
 // Instead of CompileLoopBody, for a body that compiling again would only
 // make anew exactly as it stands (the caller knows): leaves the elements
 // and the name index as they are and the context as a successful compile
-// of the body leaves it.
-void KeepLoopBody(ModelContext& context, ElementRecord* loop);
+// of the body leaves it. False, with nothing done, when the place where
+// the body's text ends is not known (the body must then be compiled).
+bool KeepLoopBody(ModelContext& context, ElementRecord* loop);
 
 // Fills the value pointer of every input of the chain from `first` to the
 // end; false (LastMessage, ModelStatus 1) at the first name not found.

@@ -78,6 +78,15 @@ struct ModelContext {
   CompileScope* scope = &modelScope;    // the current compile scope
   std::int16_t ListingCount = 0;
   bool RunActive = false;
+  // Where the reader stood after the "next" that closed the body of each
+  // loop level (ErrorLine, ErrorColumn): where compiling that body again
+  // leaves the reader. Not known until that "next" was read.
+  struct SourcePlace {
+    std::int16_t line = 0;
+    std::int16_t column = 0;
+    bool known = false;
+  };
+  std::array<SourcePlace, kMaxLoopLevels + 1> LoopBodyEnd{};
   // 0 the first of the two compiles of a run (graph statements skipped),
   // 1 the real pass of a research, 2 the real pass without one. Callers that
   // compile once leave it at 2.

@@ -15,6 +15,7 @@
 #include "research/research_state.h"
 #include "tests/app/command_outcome.h"
 #include "tests/support/test_support.h"
+#include "ui/platform/png_image.h"
 
 namespace velmo {
 namespace {
@@ -223,6 +224,32 @@ TEST(BatchResearchTest, MpiIsRefusedByABuildWithoutIt) {
   EXPECT_FALSE(std::filesystem::exists(dir / "GRID.RSH"));
 }
 #endif
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST(BatchResearchTest, PngDrawsThePlaneWithTheIsolinesOfEveryCriterion) {
+  test::TempDir dir;
+  const std::string model = (dir / "GRID.MOD").string();
+  std::filesystem::copy_file(test::fixturePath("app/research/GRID.MOD"), model);
+  const auto run = runBatch({"--png", "320x200", model});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::string error;
+  const auto picture = readPng(dir / "GRID.RSH.png", &error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->width(), 320);
+  EXPECT_EQ(picture->height(), 200);
+  int f = 0, g = 0;
+  for (std::uint8_t p : picture->pixels()) {
+    f += p == 15;  // criterion 1
+    g += p == 14;  // criterion 2
+  }
+  EXPECT_GT(f, 200);
+  EXPECT_GT(g, 200);
+}
 
 }  // namespace
 }  // namespace velmo

@@ -118,8 +118,7 @@ TEST(RunLoop, FamilyLegendsNameTheOuterLoopValues) {
 
 TEST(RunLoop, SingleLevelLegendIsTheSignalName) {
   HeadlessModel m;
-  ASSERT_EQ(m.run("t FOR (0, 1, 1); y = 2*t; OUTPUT y; next"), kModelRunning)
-      << m.message();
+  ASSERT_EQ(m.run("t FOR (0, 1, 1); y = 2*t; OUTPUT y; next"), kModelRunning) << m.message();
   EXPECT_EQ(m.graph().legends[0], "y");
 }
 

@@ -135,7 +135,7 @@ TEST(ResearchStatement, AnEquationIsAKind57RecordWithItsNumbersBeforeItsText) {
   ASSERT_TRUE(r->compiled()) << r->message();
   const ElementRecord* x = FindElement(r->worker->model(), "x");
   ASSERT_NE(x, nullptr);
-  EXPECT_EQ(int(x->kind), 57);  // the record's kind code on disk
+  EXPECT_EQ(KindCode(x->kind), 57);
   EXPECT_EQ(x->nState, 1);
   EXPECT_EQ(x->nInput, 0);
   EXPECT_EQ(x->text, "x*x-0.5");  // blanks removed
