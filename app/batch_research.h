@@ -13,6 +13,7 @@ namespace velmo {
 
 class ResearchState;
 class ResearchPort;
+class NodeBatches;
 
 // The port of a research without a window: nothing drawn or asked, the
 // clock the time of day (so that a long round saves itself every 1000 s).
@@ -31,6 +32,13 @@ struct BatchResearchOptions {
   // Set (from a signal handler, say) to end the round early: the nodes
   // computed so far are saved and the exit code is 1.
   const std::atomic<bool>* stop = nullptr;
+  // Where the nodes are computed when not on threads of this process (the
+  // other ranks of an MPI job); `jobs` is then not used.
+  NodeBatches* batches = nullptr;
+  // Saves the result file again and again while the round goes on, so
+  // that a job ended from outside loses little: whenever ten times as long
+  // as the last save took, and at least a second, has passed.
+  bool keepSaved = false;
 };
 
 // Computes the research (already made by the first compile pass) to the

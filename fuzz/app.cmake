@@ -11,3 +11,4 @@ target_compile_definitions(fuzz_app_drive PRIVATE VELMO_HELP_FILE="${velmo_help_
 add_dependencies(fuzz_app_drive velmo_help)
 velmo_add_fuzz(fuzz_freq_command_line SOURCE freq_command_line_fuzz.cpp DEPS velmo_app)
 velmo_add_fuzz(fuzz_research_label SOURCE research_label_fuzz.cpp DEPS velmo_app)
+velmo_add_fuzz(fuzz_mpi_wire SOURCE mpi_wire_fuzz.cpp DEPS velmo_app)

@@ -213,6 +213,18 @@ TEST(BatchResearchTest, BadJobsAndCompileErrorsAreReported) {
   EXPECT_NE(run.err.find("слишком мало показателей"), std::string::npos) << run.err;
 }
 
+#if !VELMO_HAVE_MPI
+// (With MPI the option is tried under mpirun by the MPI tests.)
+TEST(BatchResearchTest, MpiIsRefusedByABuildWithoutIt) {
+  test::TempDir dir;
+  const std::string model = writeModel(dir, "GRID.MOD", kGridModel);
+  const auto run = runBatch({"--mpi", model});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "velmo: this build has no MPI support (--mpi)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "GRID.RSH"));
+}
+#endif
+
 }  // namespace
 }  // namespace velmo
 
