@@ -16,6 +16,7 @@
 #include "app/batch_progress.h"
 #include "app/batch_research.h"
 #include "app/console_text.h"
+#include "app/mpi_batch.h"
 #include "app/environment.h"
 #include "app/graph_picture.h"
 #include "app/interrupt_signals.h"
@@ -43,7 +44,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] [--jobs N] [--fresh]\n"
-    "                     [--max-time SECONDS] [--max-steps N] [--memory SIZE] MODEL.MOD\n";
+    "                     [--mpi] [--max-time SECONDS] [--max-steps N] [--memory SIZE] MODEL.MOD\n";
 
 struct BatchOptions {
   std::string modelFile;
@@ -56,6 +57,7 @@ struct BatchOptions {
   int pngHeight = 0;
   int jobs = 0;        // research threads; 0: every core
   bool fresh = false;  // a research starts anew instead of continuing its file
+  bool mpi = false;    // the research's nodes computed by the ranks of an MPI job
   BatchLimits limits;
   std::optional<std::int64_t> memory;  // --memory; else the environment or the default
 };
@@ -119,6 +121,8 @@ bool takeOption(const CommandLineItem& item, BatchOptions& options) {
     options.utf8 = true;
   } else if (item.text == "--fresh") {
     options.fresh = true;
+  } else if (item.text == "--mpi") {
+    options.mpi = true;
   } else if (item.text == "--jobs") {
     return parseJobs(value, options.jobs);
   } else if (item.text == "--png") {
@@ -142,8 +146,8 @@ bool takeOption(const CommandLineItem& item, BatchOptions& options) {
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
   static constexpr LongOption kOptions[] = {
       {"--table", false}, {"--csv", false},    {"--utf8", false},     {"--pcx", false},
-      {"--png", true},    {"--jobs", true},    {"--fresh", false},    {"--max-time", true},
-      {"--max-steps", true}, {"--memory", true}};
+      {"--png", true},    {"--jobs", true},    {"--fresh", false},    {"--mpi", false},
+      {"--max-time", true}, {"--max-steps", true}, {"--memory", true}};
   std::vector<std::string> rest;
   std::set<std::string_view> seen;
   for (const CommandLineItem& item :
@@ -266,6 +270,16 @@ bool continueResearch(const BatchOptions& options) {
 int runBatchCommand(int argc, char** argv) {
   BatchOptions options;
   if (!parseBatchOptions(argc, argv, options)) return 2;
+  std::unique_ptr<MpiJob> mpi;
+  if (options.mpi) {
+    mpi = startMpiJob();
+    if (!mpi) {
+      std::fprintf(stderr, "velmo: this build has no MPI support (--mpi)\n");
+      return 2;
+    }
+    if (mpi->rank() != 0) return mpi->serve(options.modelFile, options.tempDir, options.jobs);
+    if (!mpi->sameModelEverywhere(options.modelFile)) return 1;
+  }
 
   const std::optional<std::int64_t> memory = batchMemory(options);
   if (!memory) return 2;
@@ -306,9 +320,19 @@ int runBatchCommand(int argc, char** argv) {
       researchOptions.utf8 = options.utf8;
       researchOptions.jobs = options.jobs;
       researchOptions.progress = ::isatty(2) != 0;
+      researchOptions.pngWidth = options.pngWidth;
+      researchOptions.pngHeight = options.pngHeight;
       // A signal pauses the round; the nodes computed so far are saved.
       researchOptions.stop = &InterruptSignals::stopFlag();
-      const int code = RunBatchResearch(*research, researchOptions);
+      int code = 0;
+      if (!mpi) {
+        code = RunBatchResearch(*research, researchOptions);
+      } else {
+        if (!mpi->startRanks()) return 1;
+        researchOptions.batches = mpi->batches();
+        researchOptions.keepSaved = true;  // mpirun may end the job under it
+        code = mpi->endResearch(RunBatchResearch(*research, researchOptions), *research);
+      }
       if (const int signal = InterruptSignals::received(); signal != 0) {
         std::fprintf(stderr, "velmo: %s: %s\n", options.modelFile.c_str(), InterruptSignals::describe(signal).c_str());
         return InterruptSignals::exitCode(signal);

@@ -1,3 +1,7 @@
+velmo_add_bench(bench_mpi_dispatch
+  SOURCES app_mpi_dispatch_bench.cpp
+  DEPS velmo_app
+)
 # The soak test of the whole application (long: run it by hand).
 velmo_add_bench(bench_app_soak
   SOURCES
