@@ -8,12 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/load_files.h"
 #include "model/core/cp866.h"
 #include "model/core/csv_table.h"
 #include "model/core/safe_file_write.h"
 #include "research/node_worker.h"
 #include "research/research_round.h"
 #include "research/research_state.h"
+#include "research/result_file.h"
 
 namespace velmo {
 
@@ -85,6 +87,13 @@ class ResearchProgressLine {
 }  // namespace
 
 std::unique_ptr<ResearchPort> MakeBatchResearchPort() { return std::make_unique<BatchResearchPort>(); }
+
+bool ContinueResearch(const std::string& modelFile, const std::string& tempDir, bool fresh) {
+  if (fresh) return false;
+  const auto modelTime = PackedFileTime(modelFile);
+  const auto resultTime = PackedFileTime(ResearchResultFile(modelFile, tempDir));
+  return modelTime && resultTime && *resultTime >= *modelTime;
+}
 
 namespace {
 
@@ -163,7 +172,12 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
   state.LastSave = state.now();
   ResearchProgressLine progress(options.progress);
   RunResearchRound(
-      state, runners, [&progress](const ResearchState& s) { progress.update(s); }, options.stop);
+      state, runners,
+      [&progress, &options](const ResearchState& s) {
+        progress.update(s);
+        if (options.onProgress) options.onProgress(s);
+      },
+      options.stop);
   progress.finish();
 
   const std::string& file = state.resultFile();
