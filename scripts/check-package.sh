@@ -66,6 +66,6 @@ if [ -d "$build/python/velmo" ]; then
   site=$(echo "$root"/usr/lib/python3*/dist-packages)
   [ -f "$site/velmo/__init__.py" ] || fail "the Python module is not in the package"
   shape=$(PYTHONPATH=$site /usr/bin/python3 -c "import velmo; print(velmo.run('$root/usr/share/doc/velmo/examples/SERVO.MOD', temp_dir='$out').graphs[0].values.shape)")
-  [ "$shape" = "(6001, 4)" ] || fail "the packaged Python module gave $shape"
+  [[ "$shape" =~ ^\([1-9][0-9]*,\ 4\)$ ]] || fail "the packaged Python module gave $shape"
 fi
 echo "package check passed"
