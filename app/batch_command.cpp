@@ -11,14 +11,15 @@
 #include "app/batch_graph_host.h"
 #include "app/batch_progress.h"
 #include "app/batch_research.h"
+#include "app/mpi_batch.h"
 #include "app/environment.h"
+#include "app/graph_picture.h"
 #include "app/load_files.h"
 #include "app/mode_command_line.h"
 #include "engine/model_runner.h"
 #include "app/start_options.h"
 #include "engine/protocol_elements.h"
 #include "engine/random_source.h"
-#include "graphs/graph_draw.h"
 #include "graphs/graph_file.h"
 #include "graphs/graph_table.h"
 #include "model/core/cp866.h"
@@ -34,8 +35,8 @@ namespace velmo {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [/Tdir] [--jobs N] [--fresh] "
-    "MODEL.MOD\n";
+    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] [--jobs N] [--fresh] "
+    "[--mpi] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -52,6 +53,7 @@ struct BatchOptions {
   int pngHeight = 0;
   int jobs = 0;        // research threads; 0: every core
   bool fresh = false;  // a research starts anew instead of continuing its file
+  bool mpi = false;    // the research's nodes computed by the ranks of an MPI job
 };
 
 // A thread count between 1 and 1024.
@@ -69,20 +71,11 @@ bool badValue(std::string_view option) {
   return false;
 }
 
-// "WxH" with both sides in a size a picture can have.
-bool parsePictureSize(const std::string& text, int& width, int& height) {
-  char separator = 0;
-  char rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3) return false;
-  return (separator == 'x' || separator == 'X') && width >= 64 && height >= 48 &&
-         width <= 8192 && height <= 8192;
-}
-
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
   static constexpr LongOption kOptions[] = {{"--table", false}, {"--csv", false},  {"--utf8", false},
                                             {"--pcx", false},   {"--png", true},   {"--jobs", true},
-                                            {"--fresh", false}};
+                                            {"--fresh", false}, {"--mpi", false}};
   std::vector<std::string> rest;
   for (const CommandLineItem& item :
        parseModeCommandLine(commandArguments(argc, argv), "--batch", kOptions)) {
@@ -106,6 +99,8 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
           options.utf8 = true;
         } else if (item.text == "--fresh") {
           options.fresh = true;
+        } else if (item.text == "--mpi") {
+          options.mpi = true;
         } else if (item.text == "--jobs") {
           if (!parseJobs(std::string(item.value), options.jobs)) return badValue(item.text);
         } else if (!parsePictureSize(std::string(item.value), options.pngWidth,
@@ -142,32 +137,12 @@ void reportError(const std::string& file, const RunReport& report) {
                std::max(report.errorColumn, 1), plainMessage(report.message).c_str());
 }
 
-// The view drawn by the same routine as its window.
-Canvas graphPicture(TGraphView& view, int width, int height) {
-  Canvas canvas(width, height);
-  canvas.clear();
-  DrawGraph(view, canvas);
-  return canvas;
-}
-
-bool writePicture(TGraphView& view, const BatchOptions& options) {
-  const Canvas canvas = graphPicture(view, options.pngWidth, options.pngHeight);
-  const std::string path = view.GraphFile + ".png";
-  std::string error;
-  if (!writePng(canvas, path, &error)) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-    return false;
-  }
-  std::printf("%s: picture %dx%d\n", path.c_str(), options.pngWidth, options.pngHeight);
-  return true;
-}
-
 // The monochrome screen print of the view (the picture's size, or 640x480)
 // next to its graph file.
 bool writePcxPicture(TGraphView& view, const BatchOptions& options) {
   const int width = options.pngWidth > 0 ? options.pngWidth : 640;
   const int height = options.pngWidth > 0 ? options.pngHeight : 480;
-  const Canvas canvas = graphPicture(view, width, height);
+  const Canvas canvas = GraphPicture(view, width, height);
   const std::string path = view.GraphFile + ".pcx";
   std::string error;
   if (!WritePcx(ScreenArea{&canvas, 0, 0, width, height}, path, false, &error)) {
@@ -214,7 +189,10 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     const TableFormat text = options.utf8 ? TableFormat::TextUtf8 : TableFormat::Text;
     if (options.table && !writeTable(*view, text)) ok = false;
     if (options.csv && !writeTable(*view, TableFormat::Csv)) ok = false;
-    if (options.pngWidth > 0 && !writePicture(*view, options)) ok = false;
+    if (options.pngWidth > 0 &&
+        !writeGraphPicture(*view, view->GraphFile + ".png", options.pngWidth, options.pngHeight)) {
+      ok = false;
+    }
     if (options.pcx && !writePcxPicture(*view, options)) ok = false;
   }
   return ok;
@@ -225,6 +203,16 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
 int runBatchCommand(int argc, char** argv) {
   BatchOptions options;
   if (!parseBatchOptions(argc, argv, options)) return 2;
+  std::unique_ptr<MpiJob> mpi;
+  if (options.mpi) {
+    mpi = startMpiJob();
+    if (!mpi) {
+      std::fprintf(stderr, "velmo: this build has no MPI support (--mpi)\n");
+      return 2;
+    }
+    if (mpi->rank() != 0) return mpi->serve(options.modelFile, options.tempDir, options.jobs);
+    if (!mpi->sameModelEverywhere(options.modelFile)) return 1;
+  }
 
   MemoryBudget budget(kBatchMemory);
   BatchGraphHost graphs(budget);
@@ -260,7 +248,13 @@ int runBatchCommand(int argc, char** argv) {
       researchOptions.utf8 = options.utf8;
       researchOptions.jobs = options.jobs;
       researchOptions.progress = ::isatty(2) != 0;
-      return RunBatchResearch(*research, researchOptions);
+      researchOptions.pngWidth = options.pngWidth;
+      researchOptions.pngHeight = options.pngHeight;
+      if (!mpi) return RunBatchResearch(*research, researchOptions);
+      if (!mpi->startRanks()) return 1;
+      researchOptions.batches = mpi->batches();
+      researchOptions.keepSaved = true;  // mpirun may end the job under it
+      return mpi->endResearch(RunBatchResearch(*research, researchOptions), *research);
     }
     runner.runPrepared(services, report);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/freq_command_line.h"
+#include "app/graph_picture.h"
 #include "freq/freq_graph.h"
 #include "freq/freq_recording.h"
 #include "graphs/graph_file.h"
@@ -52,6 +53,10 @@ int runFreqCommand(int argc, char** argv) {
   }
   std::printf("%d points written to %s\n", static_cast<int>(view->store.SampleCount()),
               parsed.line.outPath.c_str());
+  if (parsed.line.pngWidth > 0 &&
+      !writeGraphPicture(*view, parsed.line.outPath + ".png", parsed.line.pngWidth, parsed.line.pngHeight)) {
+    return 1;
+  }
   return 0;
 }
 

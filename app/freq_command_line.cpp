@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/mode_command_line.h"
+#include "ui/platform/png_image.h"
 
 namespace velmo {
 namespace {
@@ -59,7 +60,8 @@ FreqCommandLineResult parseFreqCommandLine(std::span<const std::string_view> arg
     return result;
   };
   static constexpr LongOption kOptions[] = {{"--num", true},  {"--den", true},  {"--from", true},
-                                            {"--to", true},   {"--kind", true}, {"--out", true}};
+                                            {"--to", true},   {"--kind", true}, {"--out", true},
+                                            {"--png", true}};
   for (const CommandLineItem& item : parseModeCommandLine(args, "--freq", kOptions)) {
     const std::string_view option = item.text;
     if (item.kind == CommandLineItem::Kind::MissingValue) {
@@ -77,6 +79,9 @@ FreqCommandLineResult parseFreqCommandLine(std::span<const std::string_view> arg
       const auto v = parseReal(value);
       if (!v) return fail(std::string(option) + ": not a number: \"" + std::string(value) + "\"");
       (option == "--from" ? s.StartFrequency : s.EndFrequency) = *v;
+    } else if (option == "--png") {
+      if (!parsePictureSize(value, result.line.pngWidth, result.line.pngHeight))
+        return fail("--png needs a size such as 640x480");
     } else if (option == "--kind") {
       const std::string_view kind = trim(value);
       if (kind != "0" && kind != "1" && kind != "2") return fail("--kind must be 0, 1 or 2");

@@ -1,7 +1,7 @@
 #pragma once
 // The batch form of the frequency analysis:
 //   --freq [--num "b0,b1,..."] [--den "a0,a1,..."] [--from W0] [--to W1]
-//          [--kind 0|1|2] --out FILE
+//          [--kind 0|1|2] [--png WxH] --out FILE
 // Coefficients are in ascending powers of s; what is not given keeps the
 // dialog's initial value.
 
@@ -16,6 +16,8 @@ namespace velmo {
 struct FreqCommandLine {
   FreqSettings settings;
   std::string outPath;
+  int pngWidth = 0;  // --png WxH: a picture of the graph as FILE.png; 0: none
+  int pngHeight = 0;
 };
 
 struct FreqCommandLineResult {

@@ -10,6 +10,7 @@
 #include "app/screen_modes.h"
 #include "app/status_builder.h"
 #include "app/tool_commands.h"
+#include "graphs/window/graph_window.h"
 #include "ui/platform/backend.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
@@ -103,6 +104,8 @@ TEditWindow* TMainApp::openEditorWindow(const std::string& fileName) {
 }
 
 void TMainApp::start(bool configInvalid, const std::vector<std::string>& filesToOpen) {
+  // No graph window yet: the Graphic menu starts grey.
+  graphCommands_.update(*this, false, false);
   if (startModeFailed_) messageBox(screenModeErrorMessage(failedStartMode_), mfError, mfOKButton);
   if (configInvalid) {
     messageBox(configInvalidAtStartMessage(), mfWarning, mfOKButton);
@@ -155,7 +158,10 @@ bool TMainApp::dispatchCommand(TEvent& event) {
 
 void TMainApp::idle() {
   TProgram::idle();
+  TWindow* current = desktop() ? desktop()->currentWindow() : nullptr;
+  graphCommands_.update(*this, dynamic_cast<TGraphWindow*>(current) != nullptr, state_.runActive);
   if (indicator_) indicator_->show(idleIndicatorText(memory_.freeBytes(), clock()));
+  if (idleTask_) idleTask_();
 }
 
 std::unique_ptr<TDesktop> TMainApp::initDesktop(const TRect& bounds) {
@@ -197,6 +203,9 @@ bool TMainApp::openScreenMode(int index) {
   const bool opened = screen.setScreenMode(index);
   screenResized();
   insertIndicator();
+  // The indicator shows its text in the new mode at once, not only when
+  // the text next changes.
+  if (indicator_) indicator_->show(idleIndicatorText(memory_.freeBytes(), clock()));
   const PixelPoint scaled = scaleMousePosition({mouse.x, mouse.y}, oldWidth, oldHeight,
                                                screen.screen().width(), screen.screen().height());
   screen.setMousePosition(scaled.x, scaled.y);

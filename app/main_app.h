@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/graph_command_gate.h"
 #include "app/shell_controller.h"
 #include "app/shell_ui.h"
 #include "model/core/memory_budget.h"
@@ -48,6 +49,9 @@ class TMainApp : public TProgram, private ShellUi {
 
   void handleEvent(TEvent& event) override;
   void idle() override;
+  // Work done at every idle call besides the indicator (a research's
+  // steps); an empty task removes it.
+  void setIdleTask(std::function<void()> task) { idleTask_ = std::move(task); }
   std::unique_ptr<TDesktop> initDesktop(const TRect& bounds) override;
   std::unique_ptr<TMenuBar> initMenuBar(const TRect& bounds) override;
   std::unique_ptr<TStatusLine> initStatusLine(const TRect& bounds) override;
@@ -89,8 +93,10 @@ class TMainApp : public TProgram, private ShellUi {
   AppState& state_;
   MemoryBudget& memory_;
   ShellController shell_;
+  GraphCommandGate graphCommands_;
   TIdleIndicatorView* indicator_ = nullptr;
   std::map<Command, CommandHandler> handlers_;
+  std::function<void()> idleTask_;
   std::unique_ptr<TextFilePrinter> textPrinter_;
   bool startModeFailed_ = false;
   int failedStartMode_ = 0;

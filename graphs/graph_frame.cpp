@@ -58,11 +58,13 @@ void DrawGrid(const TGraphView& view, Canvas& canvas, int width) {
     canvas.outTextXY(HorizontalLabelLeft(x, canvas.textWidth(tick.Text), width), p.Bottom + 5, tick.Text);
   }
 
-  canvas.setTextJustify(TextHorizontal::Right, TextVertical::Centre);
+  // Right-aligned 4 pixels left of the plot; a label wider than the
+  // margin starts at the view's left edge instead of losing its sign.
+  canvas.setTextJustify(TextHorizontal::Left, TextVertical::Centre);
   for (const TickLabel& tick : VerticalTickLabels(view, canvas)) {
     const int y = p.Bottom - tick.Position;
     canvas.line(p.Left, y, p.Right, y);
-    canvas.outTextXY(p.Left - 4, y, tick.Text);
+    canvas.outTextXY(VerticalLabelLeft(p.Left, canvas, tick.Text), y, tick.Text);
   }
 }
 
@@ -123,19 +125,27 @@ void DrawLegend(const TGraphView& view, const std::vector<CurveGroup>& groups, C
   canvas.setTextJustify(TextHorizontal::Left, TextVertical::Top);
   const int textHeight = canvas.textHeight("0");
   if (view.Settings().LegendOff == 0) {
+    // The room of each line: to the view's right edge, and for the first
+    // one clear of the factor at the right.
+    auto roomOf = [&](int y) {
+      int right = width - 4;
+      if (factorShown && y < view.Plot.Bottom + 14 + textHeight) right -= canvas.textWidth(factorText) + cell;
+      return (right - kLegendLeft) / cell;
+    };
+    // When a line does not fit, all lines lose the blanks before their
+    // factors (so that they stay alike), and a line still too long ends in
+    // "...".
+    bool compact = false;
     for (const CurveGroup& g : groups) {
       const int y = LegendLineY(view, g.Ordinal, textHeight);
       if (y + textHeight > height) break;
-      // A line that does not fit loses the blanks before its factor and
-      // then ends in "..."; the first one also keeps clear of the factor at
-      // the right.
-      int right = width - 4;
-      if (factorShown && y < view.Plot.Bottom + 14 + textHeight) right -= canvas.textWidth(factorText) + cell;
+      compact = compact || static_cast<int>(LegendText(view, g).size()) > roomOf(y);
+    }
+    for (const CurveGroup& g : groups) {
+      const int y = LegendLineY(view, g.Ordinal, textHeight);
+      if (y + textHeight > height) break;
       canvas.setColour(g.Colour());
-      const int room = (right - kLegendLeft) / cell;
-      std::string line = LegendText(view, g);
-      if (static_cast<int>(line.size()) > room) line = FitEnd(LegendText(view, g, true), room);
-      canvas.outTextXY(kLegendLeft, y, line);
+      canvas.outTextXY(kLegendLeft, y, FitEnd(LegendText(view, g, compact), roomOf(y)));
     }
   }
   if (!factorShown) return;

@@ -78,6 +78,12 @@ int HorizontalLabelLeft(int x, int textWidth, int viewWidth) {
   return std::max(0, std::min(left, viewWidth - textWidth));
 }
 
+int VerticalLabelLeft(int plotLeft, const Canvas& canvas, const std::string& text) {
+  const int left = plotLeft - 4 - canvas.textWidth(text);
+  const int blanks = canvas.textWidth(text) - canvas.textWidth(Trimmed(text));
+  return left + blanks < 0 ? -blanks : left;
+}
+
 bool HorizontalLabelsReadable(const TGraphView& view, const Canvas& canvas, int viewWidth) {
   const std::vector<TickLabel> ticks = HorizontalTickLabels(view);
   if (!NoTwoAlike(ticks)) return false;

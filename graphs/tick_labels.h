@@ -24,6 +24,10 @@ std::vector<TickLabel> VerticalTickLabels(const TGraphView& view, const Canvas& 
 // the width when it would stick out of its right edge.
 int HorizontalLabelLeft(int x, int textWidth, int viewWidth);
 
+// The left x of a vertical label: right-aligned 4 pixels left of the plot,
+// or at the view's left edge when its digits would start left of it.
+int VerticalLabelLeft(int plotLeft, const Canvas& canvas, const std::string& text);
+
 bool HorizontalLabelsReadable(const TGraphView& view, const Canvas& canvas, int viewWidth);
 bool VerticalLabelsReadable(const TGraphView& view, const Canvas& canvas);
 

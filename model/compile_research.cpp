@@ -172,6 +172,18 @@ void StatementCompiler::researchStatement() {
   }
   c_.ResearchView = research;
   if (research->loadedFromFile()) {
+    // A result file of another model (other loops around the statement)
+    // would drive the wrong loops: the time loop itself, say.
+    const ResearchRecord& loaded = research->record();
+    bool matches = loaded.ParamCount == root_.CurrentLevel;
+    for (int i = 1; matches && i <= loaded.ParamCount; ++i) {
+      const ElementRecord* loop = root_.LoopElements[static_cast<std::size_t>(i)];
+      matches = loop != nullptr && SameName(loaded.AxisName[static_cast<std::size_t>(i)], loop->name);
+    }
+    if (!matches) {
+      fail(msg::kResultFileOfOtherModel);
+      return;
+    }
     skipStatement();
     return;
   }

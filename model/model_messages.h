@@ -93,6 +93,8 @@ inline constexpr const char* kGridTooLarge1 = "слишком много зна�
 inline constexpr const char* kGridTooLarge2 = "~ (не более 4096)";
 inline constexpr const char* kGridZeroStep1 = "в списке значений цикла ~";
 inline constexpr const char* kGridZeroStep2 = "~ два соседних значения равны";
+inline constexpr const char* kResultFileOfOtherModel =
+    "файл результатов исследования (RSH) не соответствует циклам модели";
 
 // Loops and outputs
 inline constexpr const char* kTooManyLoops = "слишком много вложенных циклов";

@@ -11,27 +11,30 @@ namespace {
 // Enough nodes per batch that the threads rarely wait for each other.
 constexpr int kNodesPerWorker = 16;
 
-// The runs of one planned batch on the workers' threads, started at once
+}  // namespace
+
+// The runs of one planned batch on the workers' threads, started on demand
 // and joined on demand, so that the batch before it can be committed
 // meanwhile.
-class RunningBatch {
+class ThreadedNodeBatches::RunningBatch {
  public:
-  RunningBatch(const ResearchState& state, std::vector<ResearchState::PlannedNode> plan,
-               const std::vector<NodeRunner*>& workers)
-      : plan_(std::move(plan)), record_(state.record()), outcomes_(plan_.size()) {
-    const std::size_t threads = std::min(workers.size(), plan_.size());
-    for (std::size_t w = 0; w < threads; ++w) threads_.emplace_back(&RunningBatch::work, this, workers[w]);
-  }
+  RunningBatch(const ResearchRecord& record, const std::vector<ResearchState::PlannedNode>& plan)
+      : plan_(plan), record_(record), outcomes_(plan_.size()) {}
   ~RunningBatch() { join(); }
   RunningBatch(const RunningBatch&) = delete;
   RunningBatch& operator=(const RunningBatch&) = delete;
 
+  void launch(const std::vector<NodeRunner*>& workers) {
+    const std::size_t threads = std::min(workers.size(), plan_.size());
+    for (std::size_t w = 0; w < threads; ++w) threads_.emplace_back(&RunningBatch::work, this, workers[w]);
+    launched_ = true;
+  }
+  bool launched() const { return launched_; }
   void join() {
     for (std::thread& t : threads_) t.join();
     threads_.clear();
   }
-  const std::vector<ResearchState::PlannedNode>& plan() const { return plan_; }
-  const std::vector<NodeOutcome>& outcomes() const { return outcomes_; }
+  std::vector<NodeOutcome> takeOutcomes() { return std::move(outcomes_); }
 
  private:
   void work(NodeRunner* runner) {
@@ -50,61 +53,107 @@ class RunningBatch {
   std::vector<NodeOutcome> outcomes_;
   std::atomic<std::size_t> next_{0};
   std::vector<std::thread> threads_;
+  bool launched_ = false;
 };
 
+ThreadedNodeBatches::ThreadedNodeBatches(std::vector<NodeRunner*> workers) : workers_(std::move(workers)) {}
+
+ThreadedNodeBatches::~ThreadedNodeBatches() = default;
+
+int ThreadedNodeBatches::batchSize() const { return static_cast<int>(workers_.size()) * kNodesPerWorker; }
+
+void ThreadedNodeBatches::start(const ResearchRecord& record,
+                                const std::vector<ResearchState::PlannedNode>& plan) {
+  batches_.push_back(std::make_unique<RunningBatch>(record, plan));
+  if (batches_.size() == 1) batches_.front()->launch(workers_);
+}
+
+std::vector<NodeOutcome> ThreadedNodeBatches::finish() {
+  if (batches_.empty()) return {};
+  std::unique_ptr<RunningBatch> oldest = std::move(batches_.front());
+  batches_.pop_front();
+  oldest->join();
+  // The threads go on with the next batch while this one is committed.
+  if (!batches_.empty()) batches_.front()->launch(workers_);
+  return oldest->takeOutcomes();
+}
+
+namespace {
+
 // Commits a finished batch in its order; false when the round stopped.
-bool commit(ResearchState& state, const RunningBatch& batch) {
+bool commit(ResearchState& state, const std::vector<ResearchState::PlannedNode>& plan,
+            const std::vector<NodeOutcome>& outcomes) {
   // The batch's own nodes must not stand in their own way; the later plan
   // holds none of them.
   state.DropOldestPlan();
-  for (std::size_t k = 0; k < batch.plan().size(); ++k) {
-    if (!state.CommitPlanned(batch.plan()[k], batch.outcomes()[k])) return false;
+  for (std::size_t k = 0; k < plan.size(); ++k) {
+    NodeOutcome lost;
+    lost.modelStatus = kModelCompiled;
+    if (!state.CommitPlanned(plan[k], k < outcomes.size() ? outcomes[k] : lost)) return false;
   }
   return true;
 }
 
 // Batches one after another while the plans go on; each is computed
 // while the one before it is committed.
-void runBatches(ResearchState& state, const std::vector<NodeRunner*>& workers,
-                const RoundProgress& progress, const std::atomic<bool>* stop) {
-  const int size = static_cast<int>(workers.size()) * kNodesPerWorker;
-  std::vector<ResearchState::PlannedNode> first = state.PlanNodes(size);
-  if (first.empty()) {
+void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress& progress,
+                const std::atomic<bool>* stop) {
+  const int size = batches.batchSize();
+  std::deque<std::vector<ResearchState::PlannedNode>> started;
+  started.push_back(state.PlanNodes(size));
+  if (started.front().empty()) {
     // One step at a time: a zone, or the end of the round.
     state.EndPlanning();
-    state.ResearchStep(*workers.front());
+    state.ResearchStep(batches.single());
     return;
   }
-  auto current = std::make_unique<RunningBatch>(state, std::move(first), workers);
+  batches.start(state.record(), started.front());
   for (;;) {
     std::vector<ResearchState::PlannedNode> following = state.PlanNodes(size);
-    current->join();
-    std::unique_ptr<RunningBatch> next;
-    if (!following.empty()) next = std::make_unique<RunningBatch>(state, std::move(following), workers);
-    const bool goOn = commit(state, *current);
+    const bool more = !following.empty();
+    if (more) {
+      batches.start(state.record(), following);
+      started.push_back(std::move(following));
+    }
+    const std::vector<NodeOutcome> outcomes = batches.finish();
+    const bool goOn = commit(state, started.front(), outcomes);
+    started.pop_front();
     if (progress) progress(state);
-    if (!goOn || !next || (stop && *stop)) break;
-    current = std::move(next);
+    if (!goOn || !more || (stop && *stop)) break;
   }
+  // A batch started after the round stopped is not committed.
+  for (; !started.empty(); started.pop_front()) batches.finish();
   state.EndPlanning();
 }
 
 }  // namespace
 
-void RunResearchRound(ResearchState& state, const std::vector<NodeRunner*>& workers,
-                      const RoundProgress& progress, const std::atomic<bool>* stop) {
-  if (workers.empty()) return;
+void RunResearchRound(ResearchState& state, NodeBatches& batches, const RoundProgress& progress,
+                      const std::atomic<bool>* stop) {
   while (state.record().Status == rsWaiting) {
     if (stop && *stop) {
       state.record().Status = rsPaused;
       break;
     }
-    if (workers.size() > 1) {
-      runBatches(state, workers, progress, stop);
-    } else {
-      state.ResearchStep(*workers.front());
-      if (progress) progress(state);
+    runBatches(state, batches, progress, stop);
+  }
+}
+
+void RunResearchRound(ResearchState& state, const std::vector<NodeRunner*>& workers,
+                      const RoundProgress& progress, const std::atomic<bool>* stop) {
+  if (workers.empty()) return;
+  if (workers.size() > 1) {
+    ThreadedNodeBatches batches(workers);
+    RunResearchRound(state, batches, progress, stop);
+    return;
+  }
+  while (state.record().Status == rsWaiting) {
+    if (stop && *stop) {
+      state.record().Status = rsPaused;
+      break;
     }
+    state.ResearchStep(*workers.front());
+    if (progress) progress(state);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "model/core/cp866.h"
 #include "model/evaluator.h"
 #include "model/model_messages.h"
+#include "research/node_names.h"
 #include "research/research_state.h"
 
 namespace velmo {
@@ -17,26 +18,13 @@ namespace {
 
 constexpr std::int32_t kAutosaveInterval = 100000;  // hundredths: 1000 seconds
 
-// The axis names of one node, for the texts of the replacement rule.
-class NodeNames : public ResearchNames {
- public:
-  NodeNames(const ResearchRecord& record, const ResultNode& node) : record_(record), node_(node) {}
-  bool axisValue(const std::string& name, long double& value) const override {
-    for (int i = 1; i <= record_.axisCount(); ++i) {
-      if (SameName(name, record_.AxisName[static_cast<std::size_t>(i)])) {
-        value = node_.Value[static_cast<std::size_t>(i)];
-        return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  const ResearchRecord& record_;
-  const ResultNode& node_;
-};
-
 }  // namespace
+
+std::int32_t ElapsedHundredths(std::int32_t now, std::int32_t then) {
+  constexpr std::int32_t kDay = 24 * 60 * 60 * 100;
+  const std::int32_t elapsed = now - then;
+  return elapsed < 0 ? elapsed + kDay : elapsed;
+}
 
 void ResearchState::RestartSweeps() {
   const ResearchRecord& r = record_;
@@ -254,10 +242,10 @@ bool ResearchState::CommitNode(const NodeOutcome& outcome) {
     if (record_.ReplacedCriterion != 0) ApplyReplacement(*node);
     PlaceNode(node);
     if (port_ && InSlice(*node, false)) {
-      if (rangeMoved || now() - DrawStart >= 10 * DrawDuration) port_->redrawView();
+      if (rangeMoved || ElapsedHundredths(now(), DrawStart) >= 10 * DrawDuration) port_->redrawView();
     }
     Modified = true;
-    if (now() - LastSave >= kAutosaveInterval) SaveResearch(false);
+    if (ElapsedHundredths(now(), LastSave) >= kAutosaveInterval) SaveResearch(false);
   }
   if (record_.PassCounter > 0) RestartSweeps();
   if (node && port_) {

@@ -121,6 +121,7 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   bool PrepareSingleRun(const std::string& titleSuffix);
   // The model whose signals the replacement rule may name (may be null).
   void setModel(ModelContext* model) { model_ = model; }
+  ModelContext* model() const { return model_; }
   void ApplyReplacement(ResultNode& node);
   void RestoreReplacedCriterion();
 
@@ -161,6 +162,8 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   void noteRedraw(std::int32_t start, std::int32_t duration);
   std::int32_t now() const { return port_ ? port_->now() : 0; }
   ResearchPort* port() const { return port_; }
+  // The window that shows the research takes over its drawing and questions.
+  void setPort(ResearchPort* port) { port_ = port; }
 
   // Node lists and non-persistent fields (names as the research knows them).
   NodeList NewNodes;
@@ -230,6 +233,11 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   std::optional<ResearchRecord> planEnd_;
   std::unique_ptr<TriangleEdgeIndex> edges_;
 };
+
+// The time from `then` to `now`, both times of day in hundredths: across
+// midnight the clock starts again from 0, and a research that runs past it
+// still saves itself and redraws when due.
+std::int32_t ElapsedHundredths(std::int32_t now, std::int32_t then);
 
 // The 15-character text of a status.
 std::string StatusText(std::uint8_t status);

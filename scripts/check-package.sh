@@ -34,7 +34,7 @@ done
 version=$("$velmo" --version)
 [ "$version" = "VELMO $(dpkg-deb -f "$deb" Version)" ] || fail "velmo --version says '$version'"
 
-warnings=$(groff -man -ww -z "$root/usr/share/man/man1/velmo.1" 2>&1)
+warnings=$(groff -man -Tutf8 -ww -z "$root/usr/share/man/man1/velmo.1" 2>&1)
 [ -z "$warnings" ] || fail "the manual page: $warnings"
 bash -n "$root/usr/share/bash-completion/completions/velmo" || fail "the bash completion does not parse"
 desktop=$(desktop-file-validate "$root/usr/share/applications/velmo.desktop" 2>&1)

@@ -7,7 +7,8 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libclang-rt-14-dev
-  dpkg-dev groff-base desktop-file-utils   # the package check: its dependencies, man page, menu entry
+  libopenmpi-dev openmpi-bin   # research over MPI (velmo --batch --mpi) and its tests
+  dpkg-dev file groff-base desktop-file-utils   # the package check: its dependencies, man page, menu entry
   xvfb xauth
   console-setup-linux   # the 8x8 VGA console fonts the screen font is built from
   python3-dev pybind11-dev python3-numpy python3-pytest   # the Python module and its tests

@@ -5,7 +5,7 @@
   (Set); the Robot statement integrates the arm from rest at q = 0 and the
   GET elements read the joint angles and rates back for the regulators and
   the graph. Both joints settle at their references, the shoulder at
-  0.5 rad and the elbow at 1 rad. }
+  0.5 rad and the elbow at 1 rad; angles and references share one scale. }
 
 MTree arm ARM.PRO;
 
@@ -24,5 +24,6 @@ t FOR (0, 5, 0.001);
   w1 GET (arm.q'[1]);
   w2 GET (arm.q'[2]);
   OUTPUT q1, q2, r1, r2;
+  SCALE Common;
   TITLE Two-link arm;
 next;

@@ -11,7 +11,7 @@
 #include "graphs/graph_draw.h"
 #include "graphs/graph_file.h"
 #include "model/core/cp866.h"
-#include "python_text.h"
+#include "app/terminal_text.h"
 #include "model/core/memory_budget.h"
 #include "ui/platform/canvas.h"
 #include "ui/platform/png_image.h"
@@ -85,7 +85,7 @@ py::bytes picture(TGraphView& view, int width, int height) {
 
 void save(TGraphView& view, const std::string& path) {
   const GraphSaveResult saved = SaveGraph(view, path);
-  if (!saved.Ok) throw py::value_error(path + ": " + plainText(saved.Message));
+  if (!saved.Ok) throw py::value_error(path + ": " + terminalText(saved.Message));
 }
 
 GraphHandle readGraph(const std::string& path) {
@@ -93,7 +93,7 @@ GraphHandle readGraph(const std::string& path) {
   GraphLoadResult result = LoadGraph(loaded->budget, path);
   if (result.Code != kGraphLoaded || !result.View) {
     const GraphMessage message = GraphErrorMessage(result.Code, path);
-    throw py::value_error(path + ": " + plainText(message.Text));
+    throw py::value_error(path + ": " + terminalText(message.Text));
   }
   loaded->view = std::move(result.View);
   loaded->view->GraphFile = path;

@@ -14,7 +14,8 @@
 #include "freq/freq_recording.h"
 #include "model/core/memory_budget.h"
 #include "graph_binding.h"
-#include "python_text.h"
+#include "app/terminal_text.h"
+#include "model/core/cp866.h"
 #include "run_binding.h"
 #include "study_binding.h"
 
@@ -59,7 +60,7 @@ GraphHandle frequency(const std::vector<double>& numerator, const std::vector<do
   settings.StartFrequency = from;
   settings.EndFrequency = to;
   settings.Characteristic = static_cast<std::int16_t>(kind);
-  if (const auto refusal = checkFreqSettings(settings)) throw py::value_error(plainText(*refusal));
+  if (const auto refusal = checkFreqSettings(settings)) throw py::value_error(terminalText(*refusal));
   auto graph = std::make_shared<FreqGraph>();
   graph->view = makeFreqGraphView(graph->budget, settings.Characteristic);
   bool recorded = false;
@@ -67,7 +68,7 @@ GraphHandle frequency(const std::vector<double>& numerator, const std::vector<do
     py::gil_scoped_release unlocked;
     recorded = recordFrequencyCharacteristics(settings, graph->view->store);
   }
-  if (!recorded) throw py::value_error(plainText(utf8ToCp866("Мало памяти для графика")));
+  if (!recorded) throw py::value_error(terminalText(utf8ToCp866("Мало памяти для графика")));
   TGraphView* view = graph->view.get();
   return GraphHandle{std::move(graph), view};
 }

@@ -9,7 +9,7 @@
 
 #include "graph_binding.h"
 #include "python_run_events.h"
-#include "python_text.h"
+#include "app/terminal_text.h"
 #include "run_session.h"
 
 namespace py = pybind11;
@@ -91,7 +91,7 @@ RunOutcome runModel(const std::string& modelFile, const std::optional<std::strin
     outcome.file = errorFileOf(*session, report, modelFile);
     outcome.line = report.errorLine + 1;
     outcome.column = std::max(report.errorColumn, 1);
-    outcome.message = plainText(report.message);
+    outcome.message = terminalText(report.message);
   }
   for (const auto& view : session->graphs.views()) {
     if (view) outcome.graphs.push_back(GraphHandle{session, view.get()});

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "python_run_events.h"
-#include "python_text.h"
+#include "app/terminal_text.h"
+#include "model/core/cp866.h"
 #include "research/research_state.h"
 #include "run_session.h"
 
@@ -94,7 +95,7 @@ StudyData compileFailure(const RunSession& session, const RunReport& report,
   data.errorFile = errorFileOf(session, report, modelFile);
   data.line = report.errorLine + 1;
   data.column = std::max(report.errorColumn, 1);
-  data.message = plainText(report.message);
+  data.message = terminalText(report.message);
   return data;
 }
 
@@ -149,7 +150,7 @@ StudyData runStudy(const std::string& modelFile, const std::string& tempDir, int
   if (code != 0) {
     const std::uint8_t status = research->record().Status;
     data.ending = status == rsPaused ? "stopped" : "error";
-    data.message = status == rsError ? plainText(research->lastError) : "the study failed (see standard error)";
+    data.message = status == rsError ? terminalText(research->lastError) : "the study failed (see standard error)";
   }
   return data;
 }
@@ -157,7 +158,7 @@ StudyData runStudy(const std::string& modelFile, const std::string& tempDir, int
 StudyData readStudy(const std::string& path) {
   ResearchState state(path);
   std::string error;
-  if (!state.LoadResearch(path, error)) throw py::value_error(plainText(error));
+  if (!state.LoadResearch(path, error)) throw py::value_error(terminalText(error));
   return dataOf(state);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "model/core/memory_budget.h"
 #include "tests/app/command_outcome.h"
 #include "tests/support/test_support.h"
+#include "ui/platform/png_image.h"
 
 namespace velmo {
 namespace {
@@ -43,6 +46,26 @@ TEST(FreqCommandTest, WritesTheCharacteristicAsAGraphFile) {
   EXPECT_NEAR(view.store.Record(0)[0], 20, 1e-4);
   EXPECT_NEAR(view.store.Record(500)[0], -60, 1e-4);
   EXPECT_NEAR(view.store.Record(250)[1], -90, 1e-4);
+}
+
+// --png as in the batch mode: the picture next to the graph file, at the
+// size given; a bad size is refused before anything is written.
+TEST(FreqCommandTest, PngDrawsThePictureAtTheGivenSize) {
+  test::TempDir dir;
+  const std::string file = (dir / "w.GR1").string();
+  const Outcome r = run({"--num", "1", "--den", "1,1", "--png", "320x240", "--out", file});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "501 points written to " + file + "\n" + file + ".png: picture 320x240\n");
+  const std::optional<Canvas> picture = readPng(file + ".png", nullptr);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), 320);
+  EXPECT_EQ(picture->height(), 240);
+
+  const std::string other = (dir / "x.GR1").string();
+  const Outcome bad = run({"--num", "1", "--den", "1,1", "--png", "10x10", "--out", other});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find("--png needs a size"), std::string::npos) << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(other));
 }
 
 TEST(FreqCommandTest, AmplitudePhasePlotIsATrack) {

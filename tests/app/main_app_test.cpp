@@ -10,6 +10,7 @@
 
 #include "app/config_file.h"
 #include "app/config_messages.h"
+#include "app/idle_indicator.h"
 #include "app/idle_indicator_view.h"
 #include "app/interactive.h"
 #include "app/keyboard_transcoder.h"
@@ -23,6 +24,7 @@
 #include "ui/toolkit/menu_view.h"
 #include "ui/toolkit/status_line.h"
 #include "ui/toolkit/window.h"
+#include "ui/toolkit/window_layout.h"
 
 namespace velmo {
 namespace {
@@ -266,6 +268,48 @@ TEST_F(MainAppTest, EveryScreenModeResizesScreenAndDesktop) {
     EXPECT_EQ(h.app().desktop()->getBounds(),
               TRect(0, 16, size->width, size->height - 16)) << mode;
     EXPECT_EQ(h.app().commands().has(cmVideoPage2), mode != 0) << mode;
+  }
+}
+
+// After a change of the screen mode the tiled windows are tiled over the new
+// desktop and a window larger than it is made to fit; the menu bar runs
+// through under the idle indicator without a seam, and the indicator shows.
+TEST_F(MainAppTest, ScreenModeChangeRefitsTheWindowsAndKeepsTheMenuBarWhole) {
+  for (int mode : {6, 5}) {
+    SCOPED_TRACE(mode);
+    AppHarness h;
+    const TRect before = h.app().desktop()->getExtent();
+    auto* big = h.app().insertWindow(std::make_unique<TWindow>(TRect(20, 30, 620, 430), "big", 1));
+    std::vector<TWindow*> tiled;
+    for (int i = 0; i < 2; ++i) {
+      auto w = std::make_unique<TWindow>(TRect(0, 0, 100, 100), "tiled", i + 2);
+      w->options |= ofTileable;
+      tiled.push_back(h.app().insertWindow(std::move(w)));
+    }
+    h.app().desktop()->tile(before);
+    h.script("key Enter\nkey Alt+Y\nkey \"\n" + chooseRow(mode) + "wait idle\n");
+    h.run();
+    const TRect desk = h.app().desktop()->getExtent();
+    ASSERT_NE(desk, before);
+    const std::vector<TRect> cells = tileRects(desk, 2);
+    EXPECT_EQ(tiled[1]->getBounds(), cells[0]);
+    EXPECT_EQ(tiled[0]->getBounds(), cells[1]);
+    const TRect b = big->getBounds();
+    EXPECT_EQ(b.width(), std::min(600, desk.width()));
+    EXPECT_EQ(b.height(), std::min(400, desk.height()));
+    EXPECT_TRUE(desk.contains(b.a) && b.b.x <= desk.b.x && b.b.y <= desk.b.y) << b;
+
+    const Canvas& screen = h.backend().presentedScreen();
+    const int width = screen.width();
+    for (int y : {0, 15}) {
+      int changes = 0;
+      for (int x = 2; x < width - 1; ++x) changes += screen.getPixel(x, y) != screen.getPixel(x - 1, y);
+      EXPECT_EQ(changes, 0) << "menu bar row " << y;
+    }
+    int text = 0;
+    for (int y = 4; y < 12; ++y)
+      for (int x = width - IdleIndicator::kWidth; x < width; ++x) text += screen.getPixel(x, y) != screen.getPixel(x, 2);
+    EXPECT_GT(text, 50);
   }
 }
 

@@ -8,12 +8,15 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/load_files.h"
 #include "app/model_commands.h"
 #include "app/run_command.h"
+#include "graphs/graph_commands.h"
 #include "graphs/graph_file.h"
 #include "graphs/graph_lifecycle.h"
 #include "graphs/window/graph_window.h"
@@ -25,6 +28,7 @@
 #include "tests/support/test_support.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
+#include "ui/platform/png_image.h"
 
 namespace velmo {
 namespace {
@@ -174,6 +178,29 @@ TEST_F(RunCommandTest, AFailedRunLeavesTheLastGoodGraphAndNoEmptyWindow) {
   ASSERT_EQ(h.messages().size(), 3u);  // two errors and the save question at the end
 }
 
+// Two graph windows tiled side by side by a run: their tick labels tell
+// their values apart and lie whole inside the windows, the titles show the
+// file names. The picture is the fixture, checked by eye once.
+TEST_F(RunCommandTest, TwoTiledGraphWindowsStayReadable) {
+  const std::string file = model("TWO.MOD");
+  AppHarness h;
+  ModelCommands commands(h.app());
+  h.script("key Enter\nwait idle\nkey F9\nwait 1000\nwait idle\nwait idle\nsnapshot " + pathOf("tiled.png") + "\n");
+  h.run(false, {file});
+  ASSERT_EQ(graphWindows(h).size(), 2u);
+  const std::string name = "app/tiled_graphs.png";
+  std::optional<Canvas> shot = readPng(dir_ / "tiled.png", nullptr);
+  ASSERT_TRUE(shot);
+  if (std::getenv("VELMO_UPDATE_FIXTURES")) {
+    fs::copy_file(dir_ / "tiled.png", test::fixturePath(name), fs::copy_options::overwrite_existing);
+  }
+  std::optional<Canvas> expected = readPng(test::fixturePath(name), nullptr);
+  ASSERT_TRUE(expected) << name;
+  EXPECT_EQ(shot->width(), expected->width());
+  EXPECT_EQ(shot->height(), expected->height());
+  EXPECT_TRUE(shot->pixels() == expected->pixels()) << name << " differs";
+}
+
 TEST_F(RunCommandTest, AtExitOneQuestionSavesEveryChangedGraphUnderItsOwnName) {
   const std::string file = model("TWO.MOD");
   AppHarness h;
@@ -263,6 +290,29 @@ TEST_F(RunCommandTest, F9OnAGraphWindowDoesNothing) {
   EXPECT_TRUE(h.messages().empty());
   // The graph view shows the status line of graph windows (F9 "Continue").
   EXPECT_EQ(h.app().statusLine()->currentDefinition(), 2);
+}
+
+// The Graphic menu's commands are usable only while a graph window is the
+// current window.
+TEST_F(RunCommandTest, GraphicMenuCommandsNeedAGraphWindow) {
+  const std::string file = model("STEP.MOD");
+  writeGraphFile("OTHER.GR1");
+  AppHarness h;
+  ModelCommands commands(h.app());
+  std::vector<bool> enabled;
+  h.app().setCommandHandler(cmCalculator, [&](TEvent&) {
+    enabled.push_back(h.app().commands().has(cmGraphProperties));
+    if (enabled.size() == 1) {
+      h.state().graphFileName = pathOf("OTHER.GR1");
+      OpenGraphFileWindow(h.app());
+    }
+    return true;
+  });
+  h.script("key Enter\nwait idle\nkey Ctrl+F4\nwait idle\nkey Ctrl+F4\nkey F6\nwait idle\nkey Ctrl+F4\n");
+  h.run(false, {file});
+  EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+  for (int command : {cmGraphOrder, cmGraphScaling, cmGraphAxes, cmGraphAxesScale, cmGraphLegend, cmGraphWriteText})
+    EXPECT_FALSE(h.app().commands().has(command)) << command;
 }
 
 TEST_F(RunCommandTest, F9OnAModifiedModelWhoseSaveIsDeclinedDoesNothing) {

@@ -4,16 +4,42 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "app/script_mode.h"
 #include "graphs/graph_file.h"
+#include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
+#include "ui/platform/canvas.h"
+#include "ui/platform/png_image.h"
 #include "tests/support/test_support.h"
 
 namespace velmo {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The text, in the screen font and the colour, stands somewhere on the
+// picture: every pixel of its glyphs has the colour, and no other pixel of
+// its cells does.
+bool showsText(const Canvas& picture, const std::string& text, std::uint8_t colour) {
+  Canvas glyphs(8 * static_cast<int>(text.size()), 8);
+  glyphs.setColour(colour);
+  glyphs.outTextXY(0, 0, text);
+  for (int y = 0; y + 8 <= picture.height(); ++y) {
+    for (int x = 0; x + glyphs.width() <= picture.width(); ++x) {
+      bool same = true;
+      for (int gy = 0; gy < 8 && same; ++gy) {
+        for (int gx = 0; gx < glyphs.width() && same; ++gx) {
+          same = (glyphs.getPixel(gx, gy) == colour) == (picture.getPixel(x + gx, y + gy) == colour);
+        }
+      }
+      if (same) return true;
+    }
+  }
+  return false;
+}
 
 class ScriptModeTest : public ::testing::Test {
  protected:
@@ -56,6 +82,19 @@ TEST_F(ScriptModeTest, ASessionLoadsRunsStopsSavesAndPictures) {
                                          "key F2\n"
                                          "wait idle\n"
                                          "snapshot session.png\n"
+                                         "# the help in Russian, then in English\n"
+                                         "key F1\n"
+                                         "wait idle\n"
+                                         "snapshot help-ru.png\n"
+                                         "key Esc\n"
+                                         "key Alt+Y\n"
+                                         "key z\n"
+                                         "key Up\n"
+                                         "key Enter\n"
+                                         "key F1\n"
+                                         "wait idle\n"
+                                         "snapshot help-en.png\n"
+                                         "key Esc\n"
                                          "quit\n";
   EXPECT_EQ(run({"--headless", "--script", "session.txt"}), 0);
 
@@ -68,6 +107,17 @@ TEST_F(ScriptModeTest, ASessionLoadsRunsStopsSavesAndPictures) {
   // run about 120 were recorded.
   EXPECT_GT(samples, 100u);
   EXPECT_LT(samples, 140u);
+
+  // The help opened in the language of the interface each time.
+  const std::optional<Canvas> russian = readPng(dir_ / "help-ru.png", nullptr);
+  const std::optional<Canvas> english = readPng(dir_ / "help-en.png", nullptr);
+  ASSERT_TRUE(russian && english);
+  const std::string contentsRu = utf8ToCp866("Справка VELMO: содержание");
+  const std::string contentsEn = "VELMO help: contents";
+  EXPECT_TRUE(showsText(*russian, contentsRu, 15));
+  EXPECT_FALSE(showsText(*russian, contentsEn, 15));
+  EXPECT_TRUE(showsText(*english, contentsEn, 15));
+  EXPECT_FALSE(showsText(*english, contentsRu, 15));
 }
 
 TEST_F(ScriptModeTest, BadCommandLinesAndScriptsAreRefused) {

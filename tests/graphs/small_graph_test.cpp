@@ -110,6 +110,17 @@ TEST_F(SmallGraph, LabelsOfA320PixelViewReadWholeNumbers) {
   EXPECT_TRUE(TextAt(canvas, 159 - canvas.textWidth(title) / 2, v.Plot.Top / 2 - 4, title, 15));
 }
 
+// One legend line that does not fit makes all lines drop the blanks before
+// their factors, so that they stay alike.
+TEST_F(SmallGraph, LegendLinesStayAlikeWhenOneIsShortened) {
+  Canvas canvas(318, 226);
+  TGraphView& v = stepResponse();
+  v.SetCurveLegend(0, "u");
+  DrawGraph(v, canvas);
+  EXPECT_TRUE(TextAt(canvas, 152, v.Plot.Bottom + 17, "1x0.5 u", 15));
+  EXPECT_TRUE(TextAt(canvas, 152, v.Plot.Bottom + 27, "2x1 response of t...", 14));
+}
+
 TEST(TickLabels, AZeroTickNeverReadsMinusZero) {
   MemoryBudget budget;
   TGraphView v(budget, 1, kOrderTime);
@@ -124,6 +135,16 @@ TEST(TickLabels, AZeroTickNeverReadsMinusZero) {
       EXPECT_NE(Trim(t.Text).substr(0, 2), "-0") << t.Text << " at " << size.width;
     }
   }
+}
+
+// A vertical label wider than the margin starts at the view's edge (its
+// blanks in front may go out) rather than losing its sign; one that fits is
+// right-aligned 4 pixels left of the plot.
+TEST(TickLabels, AWideVerticalLabelStartsAtTheViewsEdge) {
+  Canvas canvas(320, 200);
+  EXPECT_EQ(VerticalLabelLeft(22, canvas, " -10"), -8);
+  EXPECT_EQ(VerticalLabelLeft(44, canvas, " 1.0"), 8);
+  EXPECT_EQ(VerticalLabelLeft(22, canvas, "  10"), -14);  // its digits from x = 2
 }
 
 TEST(TickLabels, HorizontalFactorHasNoGap) {

@@ -266,6 +266,18 @@ TEST(ResearchRun, TheIndexedDuplicateSearchFindsWhatTheWalkOfBothListsFinds) {
   EXPECT_GT(found, 300);  // both answers occur often
 }
 
+TEST(ResearchRun, TheSaveTimerRunsOnAcrossMidnight) {
+  EXPECT_EQ(ElapsedHundredths(500, 100), 400);
+  EXPECT_EQ(ElapsedHundredths(100, 8639900), 200);  // 23:59:59 to 00:00:01
+  // A research saved at 23:50 saves itself again at 00:06:40.
+  auto r = oneParameter(3);
+  ASSERT_TRUE(r->compiled());
+  r->state().LastSave = (23 * 60 + 50) * 6000;
+  r->port.clock = 400 * 100;
+  r->state().ResearchStep(*r->worker);
+  EXPECT_TRUE(std::filesystem::exists(r->state().resultFile()));
+}
+
 TEST(ResearchRun, StatusTextsAreFifteenCharacters) {
   for (std::uint8_t s = rsFinished; s <= rsSimulating; ++s) {
     const std::string text = StatusText(s);

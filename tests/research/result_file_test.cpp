@@ -253,5 +253,22 @@ TEST(ResultFile, ALoadedResearchContinuesWhereItStood) {
   EXPECT_EQ(again->state().StoredNodes, 6);
 }
 
+TEST(ResultFile, AResultFileOfOtherLoopsIsNotContinued) {
+  auto r = test::CompiledResearch::fromText(
+      "a FOR (1, 3, 1);\n t FOR (0, 1, 0.5);\n  f = a;\n next;\n RESEARCH f;\nnext;");
+  ASSERT_TRUE(r->compiled());
+  r->runRound();
+  ASSERT_TRUE(std::filesystem::exists(r->state().resultFile()));
+  // The model now has its parameter under another name, and then two.
+  for (const char* text : {"b FOR (1, 3, 1);\n t FOR (0, 1, 0.5);\n  f = b;\n next;\n RESEARCH f;\nnext;",
+                           "a FOR (1, 3, 1);\n b FOR (1, 2, 1);\n  t FOR (0, 1, 0.5);\n   f = a;\n  next;\n"
+                           "  RESEARCH f;\n next;\nnext;"}) {
+    std::ofstream(r->modelFile, std::ios::binary) << text;
+    auto again = test::CompiledResearch::fromFile(r->modelFile, true, r->dir.path().string());
+    EXPECT_FALSE(again->compiled());
+    EXPECT_EQ(again->message(), "файл результатов исследования (RSH) не соответствует циклам модели");
+  }
+}
+
 }  // namespace
 }  // namespace velmo

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "tests/support/ui_harness.h"
 #include "ui/platform/canvas.h"
@@ -175,6 +177,34 @@ TEST(EventLoop, KeyboardMoveAndResize) {
   h.key(key::kEsc);  // back to where this move started
   h.run();
   EXPECT_EQ(w->getBounds(), TRect(108, 108, 316, 208));
+}
+
+// While Ctrl+F5 moves a window the status line is the one of moving, also
+// when a view inside the window has the focus and its own help context; a
+// zoomed window moves with the arrows as well.
+TEST(EventLoop, KeyboardMoveShowsItsStatusLineAndMovesAZoomedWindow) {
+  UiHarness h;
+  TWindow* w = h.addWindow(TRect(100, 100, 300, 200), "w");
+  auto* inner = w->insert(std::make_unique<TView>(TRect(10, 30, 100, 60)));
+  inner->options |= ofSelectable;
+  inner->helpCtx = 7;
+  inner->select();
+  std::vector<int> contexts;
+  h.program.onIdle = [&] { contexts.push_back(h.program.getHelpCtx()); };
+  h.key(key::kF5);  // zoom to the desktop
+  h.idleOnce();
+  h.key(key::ctrlFKey(5));
+  h.idleOnce();
+  h.key(key::kRight);
+  h.key(key::kDown);
+  h.key(key::kEnter);
+  h.idleOnce();
+  const TRect desk = h.program.desktop()->getExtent();
+  h.run();
+  EXPECT_NE(std::find(contexts.begin(), contexts.end(), hcDragging), contexts.end());
+  EXPECT_EQ(contexts.back(), 7);
+  EXPECT_EQ(w->getBounds().a, (TPoint{desk.a.x + 8, desk.a.y + 8}));
+  EXPECT_EQ(w->getBounds().width(), desk.width());
 }
 
 TEST(EventLoop, MouseMovesAndResizesWindowsAndClosesByTheCloseBox) {

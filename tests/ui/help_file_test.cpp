@@ -94,5 +94,23 @@ TEST(HelpFile, LayoutWrapsAndPlacesReferences) {
   EXPECT_EQ(page.links[1].topic, 1);
 }
 
+// A table row goes on under its second column; a paragraph of the source,
+// written over several lines, becomes one line and so is wrapped only once.
+TEST(HelpFile, TableRowsWrapUnderTheirSecondColumnAndParagraphsOnce) {
+  const auto row = layoutHelpText("  F3      load a {model:2} from a file", 24);
+  ASSERT_EQ(row.lines.size(), 2u);
+  EXPECT_EQ(row.lines[0], "  F3      load a model");
+  EXPECT_EQ(row.lines[1], "          from a file");
+  ASSERT_EQ(row.links.size(), 1u);
+  EXPECT_EQ(row.links[0].column, 17);
+
+  std::string error;
+  const auto help = parseHelpSource(
+      "@topic 0\n@title T | T\n@en\nA paragraph written\nover three\nlines.\n\n  a row\n  another\nEnd.\n@ru\nТекст.\n",
+      error);
+  ASSERT_TRUE(help) << error;
+  EXPECT_EQ(help->topics[0].text.english, "A paragraph written over three lines.\n\n  a row\n  another\nEnd.");
+}
+
 }  // namespace
 }  // namespace velmo

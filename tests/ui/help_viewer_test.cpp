@@ -16,9 +16,10 @@ namespace {
 
 using test::UiHarness;
 
+// The help file the build makes from our help sources.
 HelpFile projectHelp() {
   std::string error;
-  auto help = parseHelpSource(test::readFileText(test::sourceDir() / "ui/toolkit/help/velmo_help.txt"), error);
+  auto help = readHelpFile(VELMO_HELP_FILE, error);
   EXPECT_TRUE(help) << error;
   return help ? *help : HelpFile{};
 }

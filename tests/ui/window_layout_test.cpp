@@ -66,6 +66,10 @@ TEST(WindowLayout, DragLimits) {
       {TRect(100, 100, 300, 200), {-150, -90}, DragMode::Resize, TRect(100, 100, 180, 140)},
       {TRect(100, 100, 300, 200), {900, 900}, DragMode::Resize, TRect(100, 100, 640, 464)},
       {TRect(100, 100, 300, 200), {16, 8}, DragMode::Resize, TRect(100, 100, 316, 208)},
+      // A window of the limits' size moves, by at most half its size.
+      {TRect(0, 16, 640, 464), {8, 0}, DragMode::Move, TRect(8, 16, 648, 464)},
+      {TRect(0, 16, 640, 464), {-900, -8}, DragMode::Move, TRect(-320, 8, 320, 456)},
+      {TRect(0, 16, 640, 200), {0, 8}, DragMode::Move, TRect(0, 24, 640, 208)},
   };
   for (const auto& c : cases)
     EXPECT_EQ(dragRect(c.bounds, c.delta, c.mode, limits, minSize, maxSize), c.expected)

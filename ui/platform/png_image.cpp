@@ -215,4 +215,13 @@ std::optional<Canvas> readPng(const std::filesystem::path& path, std::string* er
   return canvas;
 }
 
+bool parsePictureSize(std::string_view text, int& width, int& height) {
+  const std::string copy(text);
+  char separator = 0;
+  char rest = 0;
+  if (std::sscanf(copy.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) != 3) return false;
+  return (separator == 'x' || separator == 'X') && width >= 64 && height >= 48 && width <= 8192 &&
+         height <= 8192;
+}
+
 }  // namespace velmo

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/platform/canvas.h"
@@ -26,5 +27,9 @@ bool writePng(const Canvas& canvas, const std::filesystem::path& path, std::stri
 // message.
 std::optional<Canvas> decodePng(std::span<const std::uint8_t> data, std::string* error);
 std::optional<Canvas> readPng(const std::filesystem::path& path, std::string* error);
+
+// A picture size of the command line, "WxH" (or "WXH"), each side within
+// 64x48 ... 8192x8192; false for anything else.
+bool parsePictureSize(std::string_view text, int& width, int& height);
 
 }  // namespace velmo

@@ -1,5 +1,7 @@
 #include "ui/toolkit/desktop.h"
 
+#include <algorithm>
+
 #include "ui/platform/canvas.h"
 #include "ui/toolkit/commands.h"
 #include "ui/toolkit/window.h"
@@ -33,6 +35,31 @@ void TDesktop::tile(const TRect& area) {
     if (tileable(it->get())) front.push_back(it->get());
   const auto cells = tileRects(area, static_cast<int>(front.size()));
   for (std::size_t i = 0; i < front.size(); ++i) front[i]->locate(cells[i]);
+  drawView();
+}
+
+void TDesktop::fitWindows(const TRect& oldExtent) {
+  std::vector<TView*> front;
+  for (auto it = subviews().rbegin(); it != subviews().rend(); ++it)
+    if (tileable(it->get())) front.push_back(it->get());
+  // The most front windows that lie exactly as a tiling of the old extent.
+  std::size_t tiled = 0;
+  for (std::size_t n = front.size(); n >= 1 && tiled == 0; --n) {
+    const auto cells = tileRects(oldExtent, static_cast<int>(n));
+    bool all = true;
+    for (std::size_t i = 0; i < n && all; ++i) all = front[i]->getBounds() == cells[i];
+    if (all) tiled = n;
+  }
+  const TRect limits = getExtent();
+  const auto cells = tileRects(limits, static_cast<int>(tiled));
+  for (std::size_t i = 0; i < tiled; ++i) front[i]->locate(cells[i]);
+  for (TWindow* w : windows()) {
+    if (std::find(front.begin(), front.begin() + static_cast<std::ptrdiff_t>(tiled), w) !=
+        front.begin() + static_cast<std::ptrdiff_t>(tiled)) {
+      continue;
+    }
+    w->locate(fitRect(w->getBounds(), limits));
+  }
   drawView();
 }
 

@@ -33,6 +33,11 @@ class TDesktop : public TGroup {
   void tile(const TRect& area);
   // Cascades the visible tileable windows over `area`, keeping their order.
   void cascade(const TRect& area);
+  // After the desktop has changed its size (a new screen mode): the windows
+  // that lay tiled over the old extent, the front ones, are tiled over the
+  // new one, and every other window is made to fit it, smaller and moved in
+  // where it has to.
+  void fitWindows(const TRect& oldExtent);
 
   void handleEvent(TEvent& event) override;
   void changeBounds(const TRect& bounds) override;

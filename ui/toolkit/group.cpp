@@ -182,6 +182,9 @@ bool TGroup::valid(int command) {
 }
 
 int TGroup::getHelpCtx() const {
+  // A window being moved shows the status line of moving, whatever view
+  // inside it has the focus.
+  if (state & sfDragging) return hcDragging;
   int h = hcNoContext;
   if (current_) h = current_->getHelpCtx();
   if (h == hcNoContext) h = TView::getHelpCtx();

@@ -217,6 +217,22 @@ std::vector<Piece> piecesOf(const std::string& line) {
   return pieces;
 }
 
+// Where the continuation of a wrapped line starts: under the second column
+// of an indented line (the first word after two or more blanks), so that a
+// table row wraps within its column; under its first word when that column
+// lies too far right; at the margin for a line that is not indented.
+int hangingIndent(const std::vector<Piece>& pieces, int columns) {
+  if (pieces.empty() || pieces.front().spaces == 0) return 0;
+  const int first = pieces.front().spaces;
+  int position = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    position += pieces[i].spaces;
+    if (i > 0 && pieces[i].spaces >= 2) return position <= columns * 2 / 3 ? position : first;
+    position += static_cast<int>(pieces[i].shown.size());
+  }
+  return first;
+}
+
 }  // namespace
 
 HelpPage layoutHelpText(const std::string& text, int columns) {
@@ -226,14 +242,16 @@ HelpPage layoutHelpText(const std::string& text, int columns) {
     auto end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const std::string source = text.substr(start, end - start);
+    const std::vector<Piece> pieces = piecesOf(source);
+    const int hang = hangingIndent(pieces, columns);
     std::string current;
-    for (const auto& piece : piecesOf(source)) {
+    for (const auto& piece : pieces) {
       const int width = static_cast<int>(piece.shown.size());
       int spaces = piece.spaces;
-      if (columns > 0 && !current.empty() &&
+      if (columns > 0 && current.find_first_not_of(' ') != std::string::npos &&
           static_cast<int>(current.size()) + spaces + width > columns) {
         page.lines.push_back(current);
-        current.clear();
+        current.assign(static_cast<std::size_t>(hang), ' ');
         spaces = 0;
       }
       current.append(static_cast<std::size_t>(spaces), ' ');

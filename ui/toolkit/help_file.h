@@ -53,7 +53,8 @@ struct HelpPage {
   std::vector<HelpLink> links;
 };
 // Lines break at '\n' and, for longer ones, at the last blank before
-// `columns`; a reference is never broken.
+// `columns`; a reference is never broken. A wrapped line that starts with
+// blanks (a table row) goes on under its second column.
 HelpPage layoutHelpText(const std::string& text, int columns);
 
 }  // namespace velmo

@@ -79,15 +79,9 @@ void TProgram::screenResized() {
   if (menuBar_) menuBar_->changeBounds(TRect(0, 0, size.x, kMenuBarHeight));
   if (statusLine_) statusLine_->changeBounds(TRect(0, size.y - kStatusLineHeight, size.x, size.y));
   if (desktop_) {
+    const TRect before = desktop_->getExtent();
     desktop_->changeBounds(desktopBounds());
-    // Windows stay within the new desktop.
-    for (TWindow* w : desktop_->windows()) {
-      TRect r = w->getBounds();
-      TRect limits = desktop_->getExtent();
-      r.b.x = std::min(r.b.x, limits.b.x);
-      r.b.y = std::min(r.b.y, limits.b.y);
-      w->locate(r);
-    }
+    desktop_->fitWindows(before);
   }
   redrawAll();
 }

@@ -42,14 +42,27 @@ std::vector<TRect> cascadeRects(const TRect& area, int count, TPoint minSize) {
   return rects;
 }
 
+TRect fitRect(const TRect& r, const TRect& limits) {
+  const int w = std::min(r.width(), limits.width());
+  const int h = std::min(r.height(), limits.height());
+  const int x = std::clamp(r.a.x, limits.a.x, limits.b.x - w);
+  const int y = std::clamp(r.a.y, limits.a.y, limits.b.y - h);
+  return TRect(x, y, x + w, y + h);
+}
+
 TRect dragRect(const TRect& bounds, TPoint delta, DragMode mode, const TRect& limits,
                TPoint minSize, TPoint maxSize) {
   TRect r = bounds;
   if (mode == DragMode::Move) {
-    int x = r.a.x + delta.x;
-    int y = r.a.y + delta.y;
-    x = std::max(limits.a.x, std::min(x, limits.b.x - r.width()));
-    y = std::max(limits.a.y, std::min(y, limits.b.y - r.height()));
+    // Along an axis where the window fits the limits it stays inside them;
+    // one as large as the limits (a zoomed window) may move half its size
+    // out, so that it still moves at all.
+    auto place = [](int start, int size, int low, int high) {
+      if (size < high - low) return std::max(low, std::min(start, high - size));
+      return std::clamp(start, low - size / 2, low + size / 2);
+    };
+    const int x = place(r.a.x + delta.x, r.width(), limits.a.x, limits.b.x);
+    const int y = place(r.a.y + delta.y, r.height(), limits.a.y, limits.b.y);
     return TRect(x, y, x + r.width(), y + r.height());
   }
   int w = std::clamp(r.width() + delta.x, minSize.x, std::max(minSize.x, maxSize.x));

@@ -22,10 +22,14 @@ inline constexpr TPoint kCascadeStep{8, 15};
 // The step shrinks when the last window would get smaller than `minSize`.
 std::vector<TRect> cascadeRects(const TRect& area, int count, TPoint minSize);
 
+// `r` made to fit `limits`: no larger than they are, and moved in by as
+// little as it takes.
+TRect fitRect(const TRect& r, const TRect& limits);
+
 enum class DragMode { Move, Resize };
 // New bounds after dragging `bounds` by `delta`. Moving keeps the whole
-// window inside `limits` (a window larger than the limits stays at their
-// top-left); resizing moves the bottom-right corner and keeps the size
+// window inside `limits`; along an axis where it is as large as the limits
+// (a zoomed window) it may go out by up to half its size; resizing moves the bottom-right corner and keeps the size
 // within minSize..maxSize and the corner inside `limits`.
 TRect dragRect(const TRect& bounds, TPoint delta, DragMode mode, const TRect& limits,
                TPoint minSize, TPoint maxSize);
