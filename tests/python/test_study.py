@@ -1,5 +1,8 @@
 """velmo.study and read_study against the batch mode's table."""
 
+import _thread
+import threading
+
 import numpy as np
 import pytest
 
@@ -61,3 +64,17 @@ def test_study_errors(tmp_path):
     (tmp_path / "BAD.RSH").write_bytes(b"\x00" * 40)
     with pytest.raises(ValueError):
         velmo.read_study(tmp_path / "BAD.RSH")
+
+
+def test_ctrl_c_stops_a_study_and_keeps_its_nodes(tmp_path):
+    # 150 x 16 nodes: seconds on one thread.
+    text = copy_model("STUDY.MOD", tmp_path).read_text(encoding="cp866")
+    model = write_model(tmp_path, "BIG.MOD", text.replace("kp FOR (0.5, 8, 0.5)", "kp FOR (0.05, 7.5, 0.05)"))
+    timer = threading.Timer(0.3, _thread.interrupt_main)
+    timer.start()
+    with pytest.raises(velmo.RunInterrupted) as caught:
+        velmo.study(model, jobs=1, fresh=True)
+    timer.join()
+    kept = caught.value.result
+    assert 0 < len(kept.nodes) < 150 * 16
+    np.testing.assert_array_equal(velmo.read_study(tmp_path / "BIG.RSH").nodes, kept.nodes)
