@@ -255,16 +255,6 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
   return ok;
 }
 
-// A research continues from its result file when that is not older than
-// the model, as Load Model decides (an outdated one is not asked about here:
-// the research starts anew).
-bool continueResearch(const BatchOptions& options) {
-  if (options.fresh) return false;
-  const auto modelTime = PackedFileTime(options.modelFile);
-  const auto resultTime = PackedFileTime(ResearchResultFile(options.modelFile, options.tempDir));
-  return modelTime && resultTime && *resultTime >= *modelTime;
-}
-
 }  // namespace
 
 int runBatchCommand(int argc, char** argv) {
@@ -288,7 +278,7 @@ int runBatchCommand(int argc, char** argv) {
   BatchGraphHost graphs(budget);
   const std::unique_ptr<ResearchPort> port = MakeBatchResearchPort();
   ResearchHost host(&graphs, options.tempDir, port.get());
-  host.setLoadResults(continueResearch(options));
+  host.setLoadResults(ContinueResearch(options.modelFile, options.tempDir, options.fresh));
   ModelRunner runner(budget, host);
   RandomSource random;
   BatchProgress progress(runner.context(), stderr, ::isatty(2) != 0);

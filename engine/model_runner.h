@@ -66,6 +66,13 @@ class ModelRunner {
     return prepareSource(modelFile, nullptr, tempDir, services, report, observer);
   }
 
+  // The same for a model text (code page 866) held in memory.
+  bool prepareText(const std::string& modelFile, const std::string& text,
+                   const std::string& tempDir, const RunServices& services, RunReport& report,
+                   RunObserver* observer = nullptr) {
+    return prepareSource(modelFile, &text, tempDir, services, report, observer);
+  }
+
   // The second half of run(), after a successful prepare(): runs the
   // model and releases its root.
   void runPrepared(const RunServices& services, RunReport& report, RunObserver* observer = nullptr);
