@@ -193,18 +193,21 @@ void ResearchState::addNodeResults(ResultNode& node, const NodeOutcome& outcome,
     const auto a = static_cast<std::size_t>(i);
     const float value = outcome.criteria[a - static_cast<std::size_t>(record_.ParamCount)];
     node.Value[a] = record_.Current[a] = value;
-    bool grew = false;
-    if (value < record_.RangeMin[a]) {
-      record_.RangeMin[a] = value;
-      if (record_.ZoneView == 0) record_.ViewMin[a] = value;
-      grew = true;
+    const bool grew = value < record_.RangeMin[a] || value > record_.RangeMax[a];
+    if (!grew) continue;
+    record_.RangeMin[a] = std::min(record_.RangeMin[a], value);
+    record_.RangeMax[a] = std::max(record_.RangeMax[a], value);
+    // The view and the zone follow the whole range, as a re-sort after
+    // loading sets them, so a continued research keeps the same record.
+    if (record_.ZoneView == 0) {
+      record_.ViewMin[a] = record_.RangeMin[a];
+      record_.ViewMax[a] = record_.RangeMax[a];
     }
-    if (value > record_.RangeMax[a]) {
-      record_.RangeMax[a] = value;
-      if (record_.ZoneView == 0) record_.ViewMax[a] = value;
-      grew = true;
+    if (record_.ZoneSelected == 0) {
+      record_.ZoneMin[a] = record_.RangeMin[a];
+      record_.ZoneMax[a] = record_.RangeMax[a];
     }
-    if (grew && RescaleAxis(i)) rangeMoved = true;
+    if (RescaleAxis(i)) rangeMoved = true;
   }
 }
 

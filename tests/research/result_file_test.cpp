@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "io/compressed_file_stream.h"
 #include "model/core/cp866.h"
@@ -251,6 +252,32 @@ TEST(ResultFile, ALoadedResearchContinuesWhereItStood) {
   // Only the missing nodes are computed: three steps and the round's end.
   EXPECT_EQ(again->runRound(), 4);
   EXPECT_EQ(again->state().StoredNodes, 6);
+}
+
+std::vector<char> fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A result file loaded and saved again unchanged keeps its
+// bytes, for curves and for a plane.
+TEST(ResultFile, ALoadedResearchSavedUnchangedKeepsItsBytes) {
+  for (const char* text :
+       {"a FOR (1, 6, 1);\n t FOR (0, 1, 0.5);\n  f = a*a;\n next;\n RESEARCH f;\nnext;",
+        "a FOR (1, 3, 1);\n b FOR [1, 2, 4];\n  t FOR (0, 1, 0.5);\n   f = a*b + t;\n"
+        "   err = a - 3;\n  next;\n  RESEARCH f, t:0 - err;\n next;\nnext;"}) {
+    SCOPED_TRACE(text);
+    auto r = test::CompiledResearch::fromText(text);
+    ASSERT_TRUE(r->compiled()) << r->message();
+    r->runRound();
+    ASSERT_TRUE(r->state().SaveResearch(false));
+    const std::vector<char> first = fileBytes(r->state().resultFile());
+    ResearchState back(r->state().resultFile());
+    std::string error;
+    ASSERT_TRUE(back.LoadResearch(back.resultFile(), error)) << error;
+    ASSERT_TRUE(back.SaveResearch(false));
+    EXPECT_EQ(fileBytes(back.resultFile()), first);
+  }
 }
 
 TEST(ResultFile, AResultFileOfOtherLoopsIsNotContinued) {
