@@ -189,6 +189,29 @@ TEST(BatchResearchTest, TheStudyExampleComputesItsGrid) {
   EXPECT_EQ(run.out.find(", 0 in the error zone"), std::string::npos) << run.out;
 }
 
+// A research continued from its file, whether nothing or some nodes were
+// missing, ends with the bytes of the research computed in one go.
+TEST(BatchResearchTest, AContinuedStudyEndsWithTheBytesOfOneRun) {
+  test::TempDir dir;
+  const std::string model = (dir / "STUDY.MOD").string();
+  std::filesystem::copy_file(test::sourceDir() / "examples" / "STUDY.MOD", model);
+  const std::string rsh = (dir / "STUDY.RSH").string();
+  ASSERT_EQ(runBatch({"--jobs", "4", model}).code, 0);
+  const auto whole = test::readFileBytes(rsh);
+  ASSERT_EQ(runBatch({"--jobs", "4", model}).code, 0);
+  EXPECT_EQ(test::readFileBytes(rsh), whole);
+  {
+    ResearchState state(rsh);
+    std::string error;
+    ASSERT_TRUE(state.LoadResearch(rsh, error)) << error;
+    for (int k = 0; k < 10; ++k) state.DeleteNode(state.PlacedNodes.head);
+    state.Modified = true;
+    ASSERT_TRUE(state.SaveResearch(false));
+  }
+  ASSERT_EQ(runBatch({"--jobs", "4", model}).code, 0);
+  EXPECT_EQ(test::readFileBytes(rsh), whole);
+}
+
 TEST(BatchResearchTest, AModelWithAnEquationRunsToItsGraph) {
   test::TempDir dir;
   const std::string model = writeModel(dir, "EQ.MOD", R"(t FOR (0, 1, 0.25);
