@@ -76,6 +76,7 @@ BENCHMARK(BM_ResearchNodesPerSecond)
     ->RangeMultiplier(2)
     ->Range(1, 16)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 void BM_PlaceTriangulation100x100(benchmark::State& bench) {

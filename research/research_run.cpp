@@ -129,6 +129,9 @@ bool ResearchState::SkipNode() const {
       if (IsAtCurrentNode(*n)) return true;
     }
   }
+  for (const DeferredNode& d : deferred_) {
+    if (IsAtCurrentNode(*d.node)) return true;
+  }
   for (const auto& plan : pendingPlans_) {
     for (const auto& n : plan) {
       if (IsAtCurrentNode(*n)) return true;
@@ -258,7 +261,11 @@ bool ResearchState::CommitNode(const NodeOutcome& outcome) {
     addNodeResults(*node, outcome, rangeMoved);
     node->State = kNodeComputed;
     if (record_.ReplacedCriterion != 0) ApplyReplacement(*node);
-    PlaceNode(node);
+    if (deferPlacing_) {
+      deferred_.back().place = true;  // AddNode has just put it there
+    } else {
+      PlaceNode(node);
+    }
     if (port_ && InSlice(*node, false)) {
       if (rangeMoved || ElapsedHundredths(now(), DrawStart) >= 10 * DrawDuration) port_->redrawView();
     }
@@ -379,6 +386,7 @@ void ResearchState::RestoreReplacedCriterion() {
   for (ResultNode* list : {NewNodes.head, PlacedNodes.head}) {
     for (ResultNode* n = list; n; n = n->Next) n->Value[replaced] = n->Value[kept];
   }
+  for (const DeferredNode& d : deferred_) d.node->Value[replaced] = d.node->Value[kept];
 }
 
 }  // namespace velmo

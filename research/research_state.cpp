@@ -36,7 +36,11 @@ ResultNode* ResearchState::AddNode() {
   }
   ResultNode* added = node.get();
   nodes_.push_back(std::move(node));
-  NewNodes.push(added);
+  if (deferPlacing_) {
+    deferred_.push_back({added, false});
+  } else {
+    NewNodes.push(added);
+  }
   indexNode(added);
   ++StoredNodes;
   Modified = true;
@@ -55,6 +59,7 @@ ResultNode* ResearchState::AppendLoadedNode(NodeList& list, ResultNode*& last) {
 }
 
 void ResearchState::DeleteNode(ResultNode* node) {
+  PlaceDeferredNodes();
   if (!NewNodes.remove(node)) PlacedNodes.remove(node);
   index_.remove(keyOf(node->Value.data()), node);
   auto it = std::find_if(nodes_.begin(), nodes_.end(),
@@ -86,6 +91,22 @@ void ResearchState::ReindexNodes() {
   for (ResultNode* list : {NewNodes.head, PlacedNodes.head}) {
     for (ResultNode* n = list; n; n = n->Next) indexNode(n);
   }
+  for (const DeferredNode& d : deferred_) indexNode(d.node);
+}
+
+void ResearchState::DeferPlacing(bool defer) {
+  if (!defer) PlaceDeferredNodes();
+  deferPlacing_ = defer;
+}
+
+void ResearchState::PlaceDeferredNodes() {
+  // Each node enters NewNodes as its commit would have pushed it, and is
+  // placed before the next one enters.
+  for (const DeferredNode& d : deferred_) {
+    NewNodes.push(d.node);
+    if (d.place) PlaceNode(d.node);
+  }
+  deferred_.clear();
 }
 
 void ResearchState::noteRedraw(std::int32_t start, std::int32_t duration) {
