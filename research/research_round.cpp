@@ -53,6 +53,11 @@ class WorkerPool {
     }
     started_.notify_all();
   }
+  // Whether the batch under way is computed.
+  bool done() {
+    std::lock_guard lock(mutex_);
+    return busy_ == 0;
+  }
   // Waits until every node of the batch under way is computed.
   void finish() {
     std::unique_lock lock(mutex_);
@@ -109,8 +114,9 @@ bool commit(ResearchState& state, const Batch& batch) {
 }
 
 // Batches one after another while the plans go on; each is computed
-// while the one before it is committed. The nodes are placed after the
-// last batch, in the order of their commits.
+// while the one before it is committed. The committed nodes are placed in
+// the order of their commits whenever the threads are still busy, so that
+// placing never keeps them waiting; what is left is placed at the end.
 void runBatches(ResearchState& state, WorkerPool& pool, int size, const RoundProgress& progress,
                 const std::atomic<bool>* stop, NodeRunner& stepRunner) {
   auto current = std::make_unique<Batch>();
@@ -128,6 +134,8 @@ void runBatches(ResearchState& state, WorkerPool& pool, int size, const RoundPro
   for (;;) {
     next->record = state.record();
     next->plan = state.PlanNodes(size);
+    while (!pool.done() && state.PlaceNextDeferredNode()) {
+    }
     pool.finish();
     if (!next->plan.empty()) pool.start(*next);
     const bool goOn = commit(state, *current);

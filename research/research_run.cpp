@@ -129,8 +129,8 @@ bool ResearchState::SkipNode() const {
       if (IsAtCurrentNode(*n)) return true;
     }
   }
-  for (const DeferredNode& d : deferred_) {
-    if (IsAtCurrentNode(*d.node)) return true;
+  for (std::size_t k = deferredPlaced_; k < deferred_.size(); ++k) {
+    if (IsAtCurrentNode(*deferred_[k].node)) return true;
   }
   for (const auto& plan : pendingPlans_) {
     for (const auto& n : plan) {
@@ -386,7 +386,9 @@ void ResearchState::RestoreReplacedCriterion() {
   for (ResultNode* list : {NewNodes.head, PlacedNodes.head}) {
     for (ResultNode* n = list; n; n = n->Next) n->Value[replaced] = n->Value[kept];
   }
-  for (const DeferredNode& d : deferred_) d.node->Value[replaced] = d.node->Value[kept];
+  for (std::size_t k = deferredPlaced_; k < deferred_.size(); ++k) {
+    deferred_[k].node->Value[replaced] = deferred_[k].node->Value[kept];
+  }
 }
 
 }  // namespace velmo

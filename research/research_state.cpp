@@ -91,7 +91,7 @@ void ResearchState::ReindexNodes() {
   for (ResultNode* list : {NewNodes.head, PlacedNodes.head}) {
     for (ResultNode* n = list; n; n = n->Next) indexNode(n);
   }
-  for (const DeferredNode& d : deferred_) indexNode(d.node);
+  for (std::size_t k = deferredPlaced_; k < deferred_.size(); ++k) indexNode(deferred_[k].node);
 }
 
 void ResearchState::DeferPlacing(bool defer) {
@@ -100,13 +100,22 @@ void ResearchState::DeferPlacing(bool defer) {
 }
 
 void ResearchState::PlaceDeferredNodes() {
+  while (PlaceNextDeferredNode()) {
+  }
+}
+
+bool ResearchState::PlaceNextDeferredNode() {
+  if (deferredPlaced_ == deferred_.size()) {
+    deferred_.clear();
+    deferredPlaced_ = 0;
+    return false;
+  }
   // Each node enters NewNodes as its commit would have pushed it, and is
   // placed before the next one enters.
-  for (const DeferredNode& d : deferred_) {
-    NewNodes.push(d.node);
-    if (d.place) PlaceNode(d.node);
-  }
-  deferred_.clear();
+  const DeferredNode d = deferred_[deferredPlaced_++];
+  NewNodes.push(d.node);
+  if (d.place) PlaceNode(d.node);
+  return true;
 }
 
 void ResearchState::noteRedraw(std::int32_t start, std::int32_t duration) {

@@ -135,6 +135,8 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   // ending the deferral places them.
   void DeferPlacing(bool defer);
   void PlaceDeferredNodes();
+  // Places the oldest deferred node; false when none waits.
+  bool PlaceNextDeferredNode();
   bool AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c);
   void RemoveTriangle(Triangle* t);
   void RemoveAllTriangles();
@@ -246,6 +248,7 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   };
   bool deferPlacing_ = false;
   std::vector<DeferredNode> deferred_;
+  std::size_t deferredPlaced_ = 0;  // deferred_ before this index are placed
 };
 
 // The time from `then` to `now`, both times of day in hundredths: across
