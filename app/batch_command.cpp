@@ -11,6 +11,7 @@
 #include "app/batch_graph_host.h"
 #include "app/batch_progress.h"
 #include "app/batch_research.h"
+#include "app/mpi_batch.h"
 #include "app/environment.h"
 #include "app/graph_picture.h"
 #include "app/load_files.h"
@@ -35,7 +36,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] [--jobs N] [--fresh] "
-    "MODEL.MOD\n";
+    "[--mpi] MODEL.MOD\n";
 
 // Graphs of long runs are large: the batch mode allows far more than the
 // interactive default.
@@ -52,6 +53,7 @@ struct BatchOptions {
   int pngHeight = 0;
   int jobs = 0;        // research threads; 0: every core
   bool fresh = false;  // a research starts anew instead of continuing its file
+  bool mpi = false;    // the research's nodes computed by the ranks of an MPI job
 };
 
 // A thread count between 1 and 1024.
@@ -73,7 +75,7 @@ bool badValue(std::string_view option) {
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
   static constexpr LongOption kOptions[] = {{"--table", false}, {"--csv", false},  {"--utf8", false},
                                             {"--pcx", false},   {"--png", true},   {"--jobs", true},
-                                            {"--fresh", false}};
+                                            {"--fresh", false}, {"--mpi", false}};
   std::vector<std::string> rest;
   for (const CommandLineItem& item :
        parseModeCommandLine(commandArguments(argc, argv), "--batch", kOptions)) {
@@ -97,6 +99,8 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
           options.utf8 = true;
         } else if (item.text == "--fresh") {
           options.fresh = true;
+        } else if (item.text == "--mpi") {
+          options.mpi = true;
         } else if (item.text == "--jobs") {
           if (!parseJobs(std::string(item.value), options.jobs)) return badValue(item.text);
         } else if (!parsePictureSize(std::string(item.value), options.pngWidth,
@@ -209,6 +213,16 @@ bool continueResearch(const BatchOptions& options) {
 int runBatchCommand(int argc, char** argv) {
   BatchOptions options;
   if (!parseBatchOptions(argc, argv, options)) return 2;
+  std::unique_ptr<MpiJob> mpi;
+  if (options.mpi) {
+    mpi = startMpiJob();
+    if (!mpi) {
+      std::fprintf(stderr, "velmo: this build has no MPI support (--mpi)\n");
+      return 2;
+    }
+    if (mpi->rank() != 0) return mpi->serve(options.modelFile, options.tempDir, options.jobs);
+    if (!mpi->sameModelEverywhere(options.modelFile)) return 1;
+  }
 
   MemoryBudget budget(kBatchMemory);
   BatchGraphHost graphs(budget);
@@ -244,7 +258,13 @@ int runBatchCommand(int argc, char** argv) {
       researchOptions.utf8 = options.utf8;
       researchOptions.jobs = options.jobs;
       researchOptions.progress = ::isatty(2) != 0;
-      return RunBatchResearch(*research, researchOptions);
+      researchOptions.pngWidth = options.pngWidth;
+      researchOptions.pngHeight = options.pngHeight;
+      if (!mpi) return RunBatchResearch(*research, researchOptions);
+      if (!mpi->startRanks()) return 1;
+      researchOptions.batches = mpi->batches();
+      researchOptions.keepSaved = true;  // mpirun may end the job under it
+      return mpi->endResearch(RunBatchResearch(*research, researchOptions), *research);
     }
     runner.runPrepared(services, report);
   }

@@ -8,12 +8,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/terminal_text.h"
 #include "model/core/cp866.h"
 #include "model/core/csv_table.h"
 #include "model/core/safe_file_write.h"
 #include "research/node_worker.h"
 #include "research/research_round.h"
+#include "research/research_plot.h"
 #include "research/research_state.h"
+#include "ui/platform/png_image.h"
 
 namespace velmo {
 
@@ -21,14 +24,6 @@ namespace {
 
 // Each worker's model may grow as large as a batch run's.
 constexpr std::int64_t kWorkerMemory = std::int64_t{1} << 28;
-
-std::string plain(const std::string& message) {
-  std::string text;
-  for (char c : message) {
-    if (c != '~' && c != '\x03') text += c == '\r' ? ' ' : c;
-  }
-  return cp866ToUtf8(text);
-}
 
 // Nothing to draw or ask; the clock is the time of day, so that the
 // automatic save of a long round comes every 1000 seconds.
@@ -80,6 +75,27 @@ class ResearchProgressLine {
   int firstCount_ = -1;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+// The saves of BatchResearchOptions::keepSaved.
+class RegularSaves {
+ public:
+  explicit RegularSaves(bool enabled) : enabled_(enabled) {}
+
+  void update(ResearchState& state) {
+    if (!enabled_ || !state.Modified) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return;
+    state.SaveResearch(false);
+    // The round's end saves again, whatever it changed since.
+    state.Modified = true;
+    const auto took = std::chrono::steady_clock::now() - now;
+    next_ = now + std::max<std::chrono::steady_clock::duration>(std::chrono::seconds(1), 10 * took);
+  }
+
+ private:
+  bool enabled_;
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
 };
 
 }  // namespace
@@ -140,8 +156,21 @@ bool WriteResearchTable(const ResearchState& state, const std::string& path, std
   return writeFileSafely(path, text, &error);
 }
 
+bool WriteResearchPicture(ResearchState& state, int width, int height, const std::string& path,
+                          std::string& error) {
+  ResearchRecord& r = state.record();
+  const std::uint16_t mask = r.IsolineMask;
+  r.IsolineMask = static_cast<std::uint16_t>((1u << r.CriterionCount) - 1);
+  Canvas canvas(width, height);
+  ResearchPlot plot(state, width, height);
+  plot.Draw(canvas);
+  r.IsolineMask = mask;
+  return writePng(canvas, path, &error);
+}
+
 int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) {
-  const int jobs = options.jobs > 0 ? options.jobs
+  const int jobs = options.batches ? 0
+                 : options.jobs > 0 ? options.jobs
                                     : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   std::vector<std::unique_ptr<NodeWorker>> workers;
   std::vector<NodeRunner*> runners;
@@ -151,7 +180,7 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
     if (!worker->prepare(options.modelFile, options.tempDir, state, message)) {
       const ModelContext& c = worker->model();
       std::fprintf(stderr, "%s:%d:%d: %s\n", options.modelFile.c_str(), c.ErrorLine + 1,
-                   std::max<int>(c.ErrorColumn, 1), plain(message).c_str());
+                   std::max<int>(c.ErrorColumn, 1), terminalText(message).c_str());
       return 1;
     }
     runners.push_back(worker.get());
@@ -162,15 +191,23 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
   state.RestartSweeps();
   state.LastSave = state.now();
   ResearchProgressLine progress(options.progress);
-  RunResearchRound(
-      state, runners, [&progress](const ResearchState& s) { progress.update(s); }, options.stop);
+  RegularSaves saves(options.keepSaved);
+  const RoundProgress showProgress = [&progress, &saves, &state](const ResearchState& s) {
+    progress.update(s);
+    saves.update(state);
+  };
+  if (options.batches) {
+    RunResearchRound(state, *options.batches, showProgress, options.stop);
+  } else {
+    RunResearchRound(state, runners, showProgress, options.stop);
+  }
   progress.finish();
 
   const std::string& file = state.resultFile();
   if (state.record().Status == rsError) {
     // The nodes computed so far are kept.
     state.SaveResearch(false);
-    std::fprintf(stderr, "%s: %s\n", file.c_str(), plain(state.lastError).c_str());
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), terminalText(state.lastError).c_str());
     return 1;
   }
   if (state.record().Status == rsPaused) {
@@ -182,7 +219,7 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
   }
   if (state.Modified && !state.SaveResearch(false)) {
     std::fprintf(stderr, "%s: %s\n", file.c_str(),
-                 plain(utf8ToCp866("Ошибка при сохранении исследования!")).c_str());
+                 terminalText(utf8ToCp866("Ошибка при сохранении исследования!")).c_str());
     return 1;
   }
   int failed = 0, errorZone = 0, total = 0;
@@ -208,6 +245,15 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
   };
   if (options.table && !writeTable(options.utf8 ? TableFormat::TextUtf8 : TableFormat::Text)) return 1;
   if (options.csv && !writeTable(TableFormat::Csv)) return 1;
+  if (options.pngWidth > 0 && options.pngHeight > 0) {
+    const std::string path = file + ".png";
+    std::string error;
+    if (!WriteResearchPicture(state, options.pngWidth, options.pngHeight, path, error)) {
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
+    std::printf("%s: picture %dx%d\n", path.c_str(), options.pngWidth, options.pngHeight);
+  }
   return 0;
 }
 

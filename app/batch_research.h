@@ -13,6 +13,7 @@ namespace velmo {
 
 class ResearchState;
 class ResearchPort;
+class NodeBatches;
 
 // The port of a research without a window: nothing drawn or asked, the
 // clock the time of day (so that a long round saves itself every 1000 s).
@@ -26,15 +27,30 @@ struct BatchResearchOptions {
   bool utf8 = false;   // the text table in UTF-8
   int jobs = 0;        // threads; 0: every core
   bool progress = false;
+  int pngWidth = 0;  // with a height: also MODEL.RSH.png, the plot as the window shows it
+  int pngHeight = 0;
   // Set (from a signal handler, say) to end the round early: the nodes
   // computed so far are saved and the exit code is 1.
   const std::atomic<bool>* stop = nullptr;
+  // Where the nodes are computed when not on threads of this process (the
+  // other ranks of an MPI job); `jobs` is then not used.
+  NodeBatches* batches = nullptr;
+  // Saves the result file again and again while the round goes on, so
+  // that a job ended from outside loses little: whenever ten times as long
+  // as the last save took, and at least a second, has passed.
+  bool keepSaved = false;
 };
 
 // Computes the research (already made by the first compile pass) to the
 // end of its round. The exit code: 0, or 1 after a message on standard
 // error.
 int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options);
+
+// The research plane as the window shows it after the round, with the
+// isolines of every criterion, into a PNG of width x height. False with
+// `error` set when it could not be written.
+bool WriteResearchPicture(ResearchState& state, int width, int height, const std::string& path,
+                          std::string& error);
 
 // The tab-separated table of a research: a header of the axis names and
 // "state", then one node a line, ordered by the parameters (the first one

@@ -1,6 +1,9 @@
 #include "app/interactive_research.h"
 
 #include "app/main_app.h"
+#include "engine/model_run.h"
+#include "model/compiler.h"
+#include "model/model_context.h"
 #include "research/research_state.h"
 #include "ui/toolkit/commands.h"
 #include "ui/toolkit/message_box.h"
@@ -26,12 +29,22 @@ int MessageBoxResearchPort::askYesNoCancel(const std::string& text) {
   return answer == cmYes ? 1 : answer == cmNo ? 0 : -1;
 }
 
-void RunResearchInRunCommand(ResearchState& research, NodeRunner& nodes) {
-  research.record().Status = rsWaiting;
-  research.RestartSweeps();
-  research.LastSave = research.now();
-  while (research.record().Status == rsWaiting) research.ResearchStep(nodes);
-  if (research.Modified) research.SaveResearch(true);
+bool RecompileForSingleRuns(ModelContext& model, const std::string& modelFile,
+                            const RunServices& services, std::string& message) {
+  ReleaseModelRoot(model);
+  for (auto& graph : model.GraphWindows) graph = nullptr;
+  model.ResearchPass = 1;  // the research stays; the graph statements make windows
+  model.RunActive = false;
+  model.LastMessage.clear();
+  CreateModelRoot(model, modelFile);
+  model.root->CurrentLevel = 0;
+  CompileModel(model, 0);
+  bool ok = model.modelStatus() != kModelFailed && ModelHasLoop(model) && ModelHasGraph(model, services) &&
+            ResolveModel(model);
+  ok = ok && model.modelStatus() != kModelFailed;
+  model.RunActive = ok;
+  if (!ok) message = model.LastMessage;
+  return ok;
 }
 
 }  // namespace velmo

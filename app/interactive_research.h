@@ -1,8 +1,8 @@
 #pragma once
-// The research of the Run command while the research window does not exist
-// yet: the round runs inside the Run command, node after node, with the
-// program's events handled during every model run (F8 interrupts it), and
-// the research's messages and questions in message boxes.
+// The research's messages and questions in message boxes while no research
+// window shows them, and the runs of its nodes on the Run command's model.
+
+#include <string>
 
 #include "research/node_run.h"
 #include "research/research_port.h"
@@ -26,21 +26,27 @@ class MessageBoxResearchPort : public ResearchPort {
   TMainApp& app_;
 };
 
-// Runs the nodes on the model the Run command compiled.
+// Runs the nodes on the model the Run command compiled; a single run
+// requested from the window records its graphs.
 class MainModelNodes : public NodeRunner {
  public:
-  MainModelNodes(ModelContext& model, const RunServices& services) : model_(model), services_(services) {}
+  MainModelNodes(ModelContext& model, const RunServices& services, const bool& singleRun)
+      : model_(model), services_(services), singleRun_(singleRun) {}
   NodeOutcome runNode(const ResearchRecord& record) override {
-    return RunResearchNode(model_, record, services_);
+    return RunResearchNode(model_, record, services_, singleRun_);
   }
 
  private:
   ModelContext& model_;
   RunServices services_;
+  const bool& singleRun_;
 };
 
-// Steps the research until its round ends or stops; an interrupted round
-// offers to save what it computed.
-void RunResearchInRunCommand(ResearchState& research, NodeRunner& nodes);
+// Compiles the Run command's model again for the single runs of the
+// window: its graph statements get graph windows (those of the last
+// single runs stay on the desktop). False with `message` on a failure.
+bool RecompileForSingleRuns(ModelContext& model, const std::string& modelFile,
+                            const RunServices& services, std::string& message);
+
 
 }  // namespace velmo

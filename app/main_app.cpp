@@ -161,6 +161,7 @@ void TMainApp::idle() {
   TWindow* current = desktop() ? desktop()->currentWindow() : nullptr;
   graphCommands_.update(*this, dynamic_cast<TGraphWindow*>(current) != nullptr, state_.runActive);
   if (indicator_) indicator_->show(idleIndicatorText(memory_.freeBytes(), clock()));
+  if (idleTask_) idleTask_();
 }
 
 std::unique_ptr<TDesktop> TMainApp::initDesktop(const TRect& bounds) {

@@ -49,6 +49,9 @@ class TMainApp : public TProgram, private ShellUi {
 
   void handleEvent(TEvent& event) override;
   void idle() override;
+  // Work done at every idle call besides the indicator (a research's
+  // steps); an empty task removes it.
+  void setIdleTask(std::function<void()> task) { idleTask_ = std::move(task); }
   std::unique_ptr<TDesktop> initDesktop(const TRect& bounds) override;
   std::unique_ptr<TMenuBar> initMenuBar(const TRect& bounds) override;
   std::unique_ptr<TStatusLine> initStatusLine(const TRect& bounds) override;
@@ -93,6 +96,7 @@ class TMainApp : public TProgram, private ShellUi {
   GraphCommandGate graphCommands_;
   TIdleIndicatorView* indicator_ = nullptr;
   std::map<Command, CommandHandler> handlers_;
+  std::function<void()> idleTask_;
   std::unique_ptr<TextFilePrinter> textPrinter_;
   bool startModeFailed_ = false;
   int failedStartMode_ = 0;

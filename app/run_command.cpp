@@ -3,8 +3,10 @@
 #include "app/command_sets.h"
 #include "app/load_files.h"
 #include "app/main_app.h"
+#include "app/research_session.h"
 #include "calc/dialog/formula_calculator_dialog.h"
 #include "graphs/graph_view.h"
+#include "graphs/window/graph_window.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
 #include "ui/toolkit/message_box.h"
@@ -58,14 +60,22 @@ void RunCommand::execute(const TEvent& event) {
   RunReport report;
   if (runner_.prepare(editor->title(), state.tempDir, services, report, this)) {
     if (ResearchState* research = researchHost_.research()) {
-      // Until the research window takes it over, the round runs here.
       runStarting();
       if (!researchHost_.loadError().empty()) {
         app_.messageBox("\x03" + researchHost_.loadError(), mfError, mfOKButton);
       }
-      MainModelNodes nodes(runner_.context(), services);
+      MainModelNodes nodes(runner_.context(), services, research->SingleRun);
       research->setModel(&runner_.context());
-      RunResearchInRunCommand(*research, nodes);
+      app_.enableCommands(researchCommandSet());
+      const std::string modelFile = editor->title();
+      RunResearchSession(app_, *research, nodes, modelFile,
+                         [this, modelFile, &services](const std::string& suffix, std::string& message) {
+                           if (!RecompileForSingleRuns(runner_.context(), modelFile, services, message)) {
+                             return false;
+                           }
+                           TitleGraphWindows(suffix);
+                           return true;
+                         });
       research->setModel(nullptr);
       ReleaseModelRoot(runner_.context());
       report.stage = RunReport::Stage::Finished;
@@ -89,6 +99,19 @@ void RunCommand::execute(const TEvent& event) {
   if (!report.ok() || stoppedWithMessage) reportError(*editor);
   runEditor_ = nullptr;
   busy_ = false;
+}
+
+void RunCommand::TitleGraphWindows(const std::string& suffix) {
+  if (suffix.empty() || !app_.desktop()) return;
+  const ModelContext& model = runner_.context();
+  for (int n = 1; n <= model.OutputCount; ++n) {
+    const GraphTarget* target = model.GraphWindows[static_cast<std::size_t>(n)];
+    for (TWindow* window : app_.desktop()->windows()) {
+      auto* graph = dynamic_cast<TGraphWindow*>(window);
+      if (!graph || &graph->graph() != target) continue;
+      graph->setTitle((graph->title() + suffix).substr(0, 80));
+    }
+  }
 }
 
 void RunCommand::showListing(const std::string& listingPath) {

@@ -40,6 +40,8 @@ class RunCommand : private RunObserver {
   bool mayRun(TEditWindow& editor);
   void endOfRun(TEditWindow& editor);
   void reportError(TEditWindow& runEditor);
+  // The graph windows of the single runs take the suffix into their titles.
+  void TitleGraphWindows(const std::string& suffix);
 
   TMainApp& app_;
   InteractiveGraphHost host_;

@@ -13,24 +13,24 @@ namespace {
 // Enough nodes per batch that the threads rarely wait for each other.
 constexpr int kNodesPerWorker = 16;
 
-// One planned batch, the research as it stood when planned, and the
-// outcomes of its runs.
-struct Batch {
+}  // namespace
+
+// One started batch: the research as it stood when planned, its plan and
+// the outcomes of its runs.
+struct ThreadedNodeBatches::Batch {
   ResearchRecord record;
   std::vector<ResearchState::PlannedNode> plan;
   std::vector<NodeOutcome> outcomes;
 };
 
-// The workers' threads, started once for the round: each takes the next
-// node of the batch under way until none is left, then waits for the next
-// batch. One batch runs at a time, so the batch before it can be committed
-// meanwhile.
-class WorkerPool {
+// The workers' threads, started once: each takes the next node of the
+// batch under way until none is left, then waits for the next batch.
+class ThreadedNodeBatches::Pool {
  public:
-  explicit WorkerPool(const std::vector<NodeRunner*>& workers) {
-    for (NodeRunner* runner : workers) threads_.emplace_back(&WorkerPool::work, this, runner);
+  explicit Pool(const std::vector<NodeRunner*>& workers) {
+    for (NodeRunner* runner : workers) threads_.emplace_back(&Pool::work, this, runner);
   }
-  ~WorkerPool() {
+  ~Pool() {
     {
       std::lock_guard lock(mutex_);
       closing_ = true;
@@ -38,11 +38,11 @@ class WorkerPool {
     started_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
-  WorkerPool(const WorkerPool&) = delete;
-  WorkerPool& operator=(const WorkerPool&) = delete;
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
 
-  // Hands `batch` to the threads; it must stay in place until finish().
-  void start(Batch& batch) {
+  // Hands `batch` to the threads; it must stay in place until wait().
+  void launch(Batch& batch) {
     batch.outcomes.assign(batch.plan.size(), NodeOutcome{});
     {
       std::lock_guard lock(mutex_);
@@ -53,13 +53,12 @@ class WorkerPool {
     }
     started_.notify_all();
   }
-  // Whether the batch under way is computed.
-  bool done() {
+  bool idle() {
     std::lock_guard lock(mutex_);
     return busy_ == 0;
   }
   // Waits until every node of the batch under way is computed.
-  void finish() {
+  void wait() {
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [this] { return busy_ == 0; });
     batch_ = nullptr;
@@ -102,72 +101,121 @@ class WorkerPool {
   std::vector<std::thread> threads_;
 };
 
+ThreadedNodeBatches::ThreadedNodeBatches(std::vector<NodeRunner*> workers) : workers_(std::move(workers)) {}
+
+ThreadedNodeBatches::~ThreadedNodeBatches() {
+  if (pool_ && !batches_.empty()) pool_->wait();
+}
+
+int ThreadedNodeBatches::batchSize() const { return static_cast<int>(workers_.size()) * kNodesPerWorker; }
+
+void ThreadedNodeBatches::start(const ResearchRecord& record,
+                                const std::vector<ResearchState::PlannedNode>& plan) {
+  auto batch = std::make_unique<Batch>();
+  batch->record = record;
+  batch->plan = plan;
+  batches_.push_back(std::move(batch));
+  if (batches_.size() == 1) {
+    if (!pool_) pool_ = std::make_unique<Pool>(workers_);
+    pool_->launch(*batches_.front());
+  }
+}
+
+bool ThreadedNodeBatches::ready() const { return batches_.empty() || pool_->idle(); }
+
+std::vector<NodeOutcome> ThreadedNodeBatches::finish() {
+  if (batches_.empty()) return {};
+  pool_->wait();
+  std::unique_ptr<Batch> oldest = std::move(batches_.front());
+  batches_.pop_front();
+  // The threads go on with the next batch while this one is committed.
+  if (!batches_.empty()) pool_->launch(*batches_.front());
+  return std::move(oldest->outcomes);
+}
+
+namespace {
+
 // Commits a finished batch in its order; false when the round stopped.
-bool commit(ResearchState& state, const Batch& batch) {
+bool commit(ResearchState& state, const std::vector<ResearchState::PlannedNode>& plan,
+            const std::vector<NodeOutcome>& outcomes) {
   // The batch's own nodes must not stand in their own way; the later plan
   // holds none of them.
   state.DropOldestPlan();
-  for (std::size_t k = 0; k < batch.plan.size(); ++k) {
-    if (!state.CommitPlanned(batch.plan[k], batch.outcomes[k])) return false;
+  for (std::size_t k = 0; k < plan.size(); ++k) {
+    NodeOutcome lost;
+    lost.modelStatus = kModelCompiled;
+    if (!state.CommitPlanned(plan[k], k < outcomes.size() ? outcomes[k] : lost)) return false;
   }
   return true;
 }
 
 // Batches one after another while the plans go on; each is computed
 // while the one before it is committed. The committed nodes are placed in
-// the order of their commits whenever the threads are still busy, so that
-// placing never keeps them waiting; what is left is placed at the end.
-void runBatches(ResearchState& state, WorkerPool& pool, int size, const RoundProgress& progress,
-                const std::atomic<bool>* stop, NodeRunner& stepRunner) {
-  auto current = std::make_unique<Batch>();
-  current->record = state.record();
-  current->plan = state.PlanNodes(size);
-  if (current->plan.empty()) {
+// the order of their commits while the batch under way is still being
+// computed, so that placing never keeps the workers waiting; what is left
+// is placed at the end.
+void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress& progress,
+                const std::atomic<bool>* stop) {
+  const int size = batches.batchSize();
+  std::deque<std::vector<ResearchState::PlannedNode>> started;
+  started.push_back(state.PlanNodes(size));
+  if (started.front().empty()) {
     // One step at a time: a zone, or the end of the round.
     state.EndPlanning();
-    state.ResearchStep(stepRunner);
+    state.ResearchStep(batches.single());
     return;
   }
   state.DeferPlacing(true);
-  pool.start(*current);
-  auto next = std::make_unique<Batch>();
+  batches.start(state.record(), started.front());
   for (;;) {
-    next->record = state.record();
-    next->plan = state.PlanNodes(size);
-    while (!pool.done() && state.PlaceNextDeferredNode()) {
+    std::vector<ResearchState::PlannedNode> following = state.PlanNodes(size);
+    const bool more = !following.empty();
+    if (more) {
+      batches.start(state.record(), following);
+      started.push_back(std::move(following));
     }
-    pool.finish();
-    if (!next->plan.empty()) pool.start(*next);
-    const bool goOn = commit(state, *current);
+    while (!batches.ready() && state.PlaceNextDeferredNode()) {
+    }
+    const std::vector<NodeOutcome> outcomes = batches.finish();
+    const bool goOn = commit(state, started.front(), outcomes);
+    started.pop_front();
     if (progress) progress(state);
-    if (!goOn || next->plan.empty() || (stop && *stop)) break;
-    std::swap(current, next);
+    if (!goOn || !more || (stop && *stop)) break;
   }
-  // A batch still under way is left uncommitted, as its plan is forgotten.
-  pool.finish();
+  // A batch started after the round stopped is not committed.
+  for (; !started.empty(); started.pop_front()) batches.finish();
   state.EndPlanning();
   state.DeferPlacing(false);
 }
 
 }  // namespace
 
-void RunResearchRound(ResearchState& state, const std::vector<NodeRunner*>& workers,
-                      const RoundProgress& progress, const std::atomic<bool>* stop) {
-  if (workers.empty()) return;
-  std::unique_ptr<WorkerPool> pool;
-  const int size = static_cast<int>(workers.size()) * kNodesPerWorker;
+void RunResearchRound(ResearchState& state, NodeBatches& batches, const RoundProgress& progress,
+                      const std::atomic<bool>* stop) {
   while (state.record().Status == rsWaiting) {
     if (stop && *stop) {
       state.record().Status = rsPaused;
       break;
     }
-    if (workers.size() > 1) {
-      if (!pool) pool = std::make_unique<WorkerPool>(workers);
-      runBatches(state, *pool, size, progress, stop, *workers.front());
-    } else {
-      state.ResearchStep(*workers.front());
-      if (progress) progress(state);
+    runBatches(state, batches, progress, stop);
+  }
+}
+
+void RunResearchRound(ResearchState& state, const std::vector<NodeRunner*>& workers,
+                      const RoundProgress& progress, const std::atomic<bool>* stop) {
+  if (workers.empty()) return;
+  if (workers.size() > 1) {
+    ThreadedNodeBatches batches(workers);
+    RunResearchRound(state, batches, progress, stop);
+    return;
+  }
+  while (state.record().Status == rsWaiting) {
+    if (stop && *stop) {
+      state.record().Status = rsPaused;
+      break;
     }
+    state.ResearchStep(*workers.front());
+    if (progress) progress(state);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "model/core/cp866.h"
 #include "model/evaluator.h"
 #include "model/model_messages.h"
+#include "research/node_names.h"
 #include "research/research_state.h"
 
 namespace velmo {
@@ -16,25 +17,6 @@ namespace velmo {
 namespace {
 
 constexpr std::int32_t kAutosaveInterval = 100000;  // hundredths: 1000 seconds
-
-// The axis names of one node, for the texts of the replacement rule.
-class NodeNames : public ResearchNames {
- public:
-  NodeNames(const ResearchRecord& record, const ResultNode& node) : record_(record), node_(node) {}
-  bool axisValue(const std::string& name, long double& value) const override {
-    for (int i = 1; i <= record_.axisCount(); ++i) {
-      if (SameName(name, record_.AxisName[static_cast<std::size_t>(i)])) {
-        value = node_.Value[static_cast<std::size_t>(i)];
-        return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  const ResearchRecord& record_;
-  const ResultNode& node_;
-};
 
 }  // namespace
 

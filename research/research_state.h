@@ -121,6 +121,7 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   bool PrepareSingleRun(const std::string& titleSuffix);
   // The model whose signals the replacement rule may name (may be null).
   void setModel(ModelContext* model) { model_ = model; }
+  ModelContext* model() const { return model_; }
   void ApplyReplacement(ResultNode& node);
   void RestoreReplacedCriterion();
 
@@ -172,6 +173,8 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   void noteRedraw(std::int32_t start, std::int32_t duration);
   std::int32_t now() const { return port_ ? port_->now() : 0; }
   ResearchPort* port() const { return port_; }
+  // The window that shows the research takes over its drawing and questions.
+  void setPort(ResearchPort* port) { port_ = port; }
 
   // Node lists and non-persistent fields (names as the research knows them).
   NodeList NewNodes;

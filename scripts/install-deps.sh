@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libclang-rt-14-dev
+  libopenmpi-dev openmpi-bin   # research over MPI (velmo --batch --mpi) and its tests
   dpkg-dev file groff-base desktop-file-utils   # the package check: its dependencies, man page, menu entry
   xvfb xauth
   console-setup-linux   # the 8x8 VGA console fonts the screen font is built from

@@ -3,9 +3,10 @@
 # whose sources are checked against the naming rule and whose Debian package
 # is then tried out, and a sanitizer build (clang,
 # AddressSanitizer + UndefinedBehaviorSanitizer, with the fuzz targets and
-# their short runs); then the two-thread compile test and the research
-# rounds on several workers once more under ThreadSanitizer, in a small
-# build of its own.
+# their short runs; without MPI: the MPI side is built and tried under
+# mpirun in the normal build, here the refusal of --mpi); then the
+# two-thread compile test and the research rounds on several workers once
+# more under ThreadSanitizer, in a small build of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,7 +15,7 @@ jobs=$(nproc)
 
 echo "== normal build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DVELMO_WERROR=ON
+  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DVELMO_WERROR=ON -DVELMO_MPI=ON
 cmake --build build/release -j "$jobs"
 (cd build/release && ctest -j "$jobs" --output-on-failure --timeout 600)
 
@@ -29,7 +30,7 @@ bash scripts/check-package.sh build/release
 echo "== sanitizer build"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVELMO_WERROR=ON \
-  -DVELMO_SANITIZE=ON -DVELMO_FUZZ=ON -DVELMO_BENCH=OFF
+  -DVELMO_SANITIZE=ON -DVELMO_FUZZ=ON -DVELMO_BENCH=OFF -DVELMO_MPI=OFF
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -15,6 +15,7 @@
 #include "research/research_state.h"
 #include "tests/app/command_outcome.h"
 #include "tests/support/test_support.h"
+#include "ui/platform/png_image.h"
 
 namespace velmo {
 namespace {
@@ -210,6 +211,44 @@ TEST(BatchResearchTest, BadJobsAndCompileErrorsAreReported) {
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find("C.MOD:4:"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("слишком мало показателей"), std::string::npos) << run.err;
+}
+
+#if !VELMO_HAVE_MPI
+// (With MPI the option is tried under mpirun by the MPI tests.)
+TEST(BatchResearchTest, MpiIsRefusedByABuildWithoutIt) {
+  test::TempDir dir;
+  const std::string model = writeModel(dir, "GRID.MOD", kGridModel);
+  const auto run = runBatch({"--mpi", model});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "velmo: this build has no MPI support (--mpi)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "GRID.RSH"));
+}
+#endif
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST(BatchResearchTest, PngDrawsThePlaneWithTheIsolinesOfEveryCriterion) {
+  test::TempDir dir;
+  const std::string model = (dir / "GRID.MOD").string();
+  std::filesystem::copy_file(test::fixturePath("app/research/GRID.MOD"), model);
+  const auto run = runBatch({"--png", "320x200", model});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::string error;
+  const auto picture = readPng(dir / "GRID.RSH.png", &error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->width(), 320);
+  EXPECT_EQ(picture->height(), 200);
+  int f = 0, g = 0;
+  for (std::uint8_t p : picture->pixels()) {
+    f += p == 15;  // criterion 1
+    g += p == 14;  // criterion 2
+  }
+  EXPECT_GT(f, 200);
+  EXPECT_GT(g, 200);
 }
 
 }  // namespace

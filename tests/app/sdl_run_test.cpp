@@ -22,6 +22,7 @@
 #include "graphs/graph_file.h"
 #include "graphs/window/graph_window.h"
 #include "model/core/memory_budget.h"
+#include "research/research_state.h"
 #include "tests/support/test_support.h"
 #include "tests/support/xvfb_server.h"
 #include "ui/platform/sdl_backend.h"
@@ -198,6 +199,115 @@ TEST(SdlRun, AModelRunsIntoItsGraphWindowWhichIsShownAndSaved) {
   fs::copy_file(test::fixturePath("app/run/STEP.MOD"), model);
   GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(runSession(server.display(), model), ::testing::ExitedWithCode(0), "");
+}
+
+// A research model in the real window: F9 fills the grid while the program
+// idles, the research window shows its plane as the X server shows it
+// (white isolines of the first criterion over most of the plot's width),
+// a dragged zone, F4 labels and F2 saving the result file, then Alt+X.
+[[noreturn]] void runResearchSession(const std::string& display, const fs::path& model) {
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  AppState state;
+  state.screenModeIndex = 0;
+  SdlOptions options;
+  options.scale = 1;
+  options.screenMode = state.screenModeIndex;
+  std::string error;
+  std::unique_ptr<SdlBackend> backend = SdlBackend::open(options, &error);
+  if (!backend) fail("no window: " + error);
+  test::X11Reader x11(display);
+  if (!x11.ok()) fail("cannot read the window back");
+
+  MemoryBudget memory;
+  ScriptedApp app(*backend, state, memory);
+  ModelCommands commands(app);
+  const fs::path resultFile = fs::path(model).replace_extension(".RSH");
+  const auto researchWindow = [&]() -> TWindow* {
+    for (TWindow* w : app.desktop()->windows()) {
+      if (w->title() == fs::absolute(resultFile).string()) return w;
+    }
+    return nullptr;
+  };
+  const auto mouse = [&](std::uint16_t what, int x, int y, std::uint8_t buttons) {
+    TEvent e;
+    e.what = what;
+    e.mouse.where = {x, y};
+    e.mouse.buttons = buttons;
+    app.putEvent(e);
+  };
+  std::vector<std::function<bool()>> script = {
+      [&] { return app.putEvent(TEvent::key(key::kEnter)), true; },  // the title box
+      [&] { return app.putEvent(TEvent::key(key::kF9)), true; },
+      [&] {
+        // The grid is filled when its message stands.
+        if (!researchWindow() || app.modalView() == &app) return false;
+        app.putEvent(TEvent::key(key::kEnter));
+        return true;
+      },
+      [&] {
+        if (app.modalView() != &app) return false;
+        app.flushScreen();
+        backend->present();
+        x11.sync();
+        const auto shot = x11.grab(backend->x11Window());
+        const Canvas& screen = backend->screen();
+        if (!shot || shot->width != screen.width()) fail("no picture of the window");
+        int whiteColumns = 0, differing = 0;
+        for (int x = 50; x < 480; ++x) {
+          bool white = false;
+          for (int y = 40; y < 440; ++y) {
+            differing += shot->at(x, y) != rgbOf(screen, screen.getPixel(x, y));
+            white = white || shot->at(x, y) == rgbOf(screen, 15);
+          }
+          whiteColumns += white;
+        }
+        if (differing != 0) fail("the window does not show the screen: " + std::to_string(differing));
+        if (whiteColumns < 300) fail("isolines in only " + std::to_string(whiteColumns) + " columns");
+        mouse(evMouseDown, 150, 100, 1);
+        mouse(evMouseMove, 300, 250, 1);
+        mouse(evMouseUp, 300, 250, 0);
+        app.putEvent(TEvent::key(key::kF4));
+        app.putEvent(TEvent::key(key::kF2));
+        return true;
+      },
+      [&] {
+        if (!fs::exists(resultFile)) fail("F2 did not save " + resultFile.string());
+        app.putEvent(TEvent::key(key::altLetter('X')));
+        return true;
+      },
+  };
+  std::size_t next = 0;
+  int idles = 0;
+  app.onIdle = [&] {
+    if (next < script.size()) {
+      if (script[next]()) ++next;
+    } else if (app.modalView() != &app) {
+      app.putEvent(TEvent::key(key::kEnter));  // any question at exit
+    } else if (++idles > 4000) {
+      fail("the program waited for input after its last key");
+    }
+  };
+  app.start(false, {model.string()});
+  app.run();
+  if (next != script.size()) fail("the program ended before its script");
+  ResearchState saved(resultFile.string());
+  std::string loadError;
+  if (!saved.LoadResearch(resultFile.string(), loadError)) fail(loadError);
+  if (saved.StoredNodes != 25) fail("nodes: " + std::to_string(saved.StoredNodes));
+  if (saved.record().LabelsShown != 1 || saved.labels.empty()) fail("no labels saved");
+  if (saved.record().PassCounter != 8) fail("no zone: " + std::to_string(saved.record().PassCounter));
+  _exit(0);
+}
+
+TEST(SdlRun, AResearchFillsItsWindowWhichIsShownAndSaved) {
+  test::XvfbServer server;
+  if (server.display().empty()) GTEST_SKIP() << "no X server could be started: " << server.whyNot();
+  test::TempDir dir;
+  const fs::path model = dir / "GRID.MOD";
+  fs::copy_file(test::fixturePath("app/research/GRID.MOD"), model);
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(runResearchSession(server.display(), model), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -117,6 +117,12 @@ void TDropDownList::setShown(int index) {
   drawView();
 }
 
+void TDropDownList::setItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  if (shown_ >= static_cast<int>(items_.size())) shown_ = 0;
+  drawView();
+}
+
 bool TDropDownList::checked(int index) const {
   return index >= 0 && index < static_cast<int>(items_.size()) && !items_[index].empty() &&
          items_[index].back() == '\x01';

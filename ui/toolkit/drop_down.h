@@ -24,6 +24,8 @@ class TDropDownList : public TView {
   const std::vector<std::string>& items() const { return items_; }
   int shown() const { return shown_; }
   void setShown(int index);
+  // New items (their check marks with them); the shown index stays when it can.
+  void setItems(std::vector<std::string> items);
   bool checkMarks() const { return checkMarks_; }
   bool checked(int index) const;
   // The checked items, where no item carrying a mark means that the shown
