@@ -21,6 +21,7 @@ struct AppState {
   std::string helpFileName;   // vhelp.hlp next to the program or in its share folder
   std::string modelDir;       // directory of the file chosen last for editing
   std::string graphFileName;  // the graph file the next graph-opening step opens
+  std::string configFile;     // the configuration file read at start-up; empty when none
   bool w2k = false;
 
   bool loadResearchResults = false;

@@ -4,17 +4,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/batch_graph_host.h"
+#include "app/batch_limits.h"
 #include "app/batch_progress.h"
 #include "app/batch_research.h"
+#include "app/console_text.h"
 #include "app/mpi_batch.h"
 #include "app/environment.h"
 #include "app/graph_picture.h"
+#include "app/interrupt_signals.h"
 #include "app/load_files.h"
+#include "app/memory_size.h"
 #include "app/mode_command_line.h"
 #include "engine/model_runner.h"
 #include "app/start_options.h"
@@ -29,18 +36,15 @@
 #include "research/result_file.h"
 #include "ui/platform/canvas.h"
 #include "ui/platform/png_image.h"
+#include "ui/platform/system_memory.h"
 
 namespace velmo {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] [--jobs N] [--fresh] "
-    "[--mpi] MODEL.MOD\n";
-
-// Graphs of long runs are large: the batch mode allows far more than the
-// interactive default.
-constexpr std::int64_t kBatchMemory = std::int64_t{1} << 30;
+    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] [--jobs N] [--fresh]\n"
+    "                     [--mpi] [--max-time SECONDS] [--max-steps N] [--memory SIZE] MODEL.MOD\n";
 
 struct BatchOptions {
   std::string modelFile;
@@ -54,6 +58,8 @@ struct BatchOptions {
   int jobs = 0;        // research threads; 0: every core
   bool fresh = false;  // a research starts anew instead of continuing its file
   bool mpi = false;    // the research's nodes computed by the ranks of an MPI job
+  BatchLimits limits;
+  std::optional<std::int64_t> memory;  // --memory; else the environment or the default
 };
 
 // A thread count between 1 and 1024.
@@ -62,21 +68,88 @@ bool parseJobs(const std::string& text, int& jobs) {
   return std::sscanf(text.c_str(), "%d%c", &jobs, &rest) == 1 && jobs >= 1 && jobs <= 1024;
 }
 
-bool badValue(std::string_view option) {
-  if (option == "--jobs") {
-    std::fprintf(stderr, "velmo: --jobs needs a number of threads\n%s", kUsage);
-  } else {
-    std::fprintf(stderr, "velmo: --png needs a size such as 640x480\n%s", kUsage);
+// A positive number of seconds, at most a year.
+std::optional<double> parseSeconds(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(value > 0) || value > 366.0 * 86400) return std::nullopt;
+  return value;
+}
+
+// A positive whole number of steps.
+std::optional<std::uint64_t> parseSteps(const std::string& text) {
+  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const std::uint64_t value = std::stoull(text);
+  if (value == 0) return std::nullopt;
+  return value;
+}
+
+// Graphs of long runs are large: the batch mode allows far more than the
+// interactive default, but no more than the machine can give.
+std::optional<std::int64_t> batchMemory(const BatchOptions& options) {
+  if (options.memory) return options.memory;
+  const std::string fromEnvironment = environmentValue(kMemoryVariable);
+  if (fromEnvironment.empty()) return defaultBatchMemory(systemTotalMemory());
+  const std::optional<std::int64_t> size = parseMemorySize(fromEnvironment);
+  if (!size) {
+    std::fprintf(stderr, "velmo: %s=%s is not a memory size such as 512M or 2G (1M to 1024G)\n",
+                 kMemoryVariable, fromEnvironment.c_str());
   }
-  return false;
+  return size;
+}
+
+// What an option's value must be, for the message about a bad one.
+const char* valueWanted(std::string_view option) {
+  if (option == "--png") return "a size such as 640x480";
+  if (option == "--jobs") return "a number of threads";
+  if (option == "--max-time") return "a number of seconds above 0 (at most a year)";
+  if (option == "--max-steps") return "a whole number of steps above 0";
+  return "a memory size such as 512M or 2G (1M to 1024G)";
+}
+
+// One listed option into the options; false when its value is not usable.
+bool takeOption(const CommandLineItem& item, BatchOptions& options) {
+  const std::string value(item.value);
+  if (item.text == "--table") {
+    options.table = true;
+  } else if (item.text == "--pcx") {
+    options.pcx = true;
+  } else if (item.text == "--csv") {
+    options.csv = true;
+  } else if (item.text == "--utf8") {
+    options.utf8 = true;
+  } else if (item.text == "--fresh") {
+    options.fresh = true;
+  } else if (item.text == "--mpi") {
+    options.mpi = true;
+  } else if (item.text == "--jobs") {
+    return parseJobs(value, options.jobs);
+  } else if (item.text == "--png") {
+    return parsePictureSize(value, options.pngWidth, options.pngHeight);
+  } else if (item.text == "--max-time") {
+    const std::optional<double> seconds = parseSeconds(value);
+    if (seconds) options.limits.maxSeconds = *seconds;
+    return seconds.has_value();
+  } else if (item.text == "--max-steps") {
+    const std::optional<std::uint64_t> steps = parseSteps(value);
+    if (steps) options.limits.maxSteps = *steps;
+    return steps.has_value();
+  } else {
+    options.memory = parseMemorySize(value);
+    return options.memory.has_value();
+  }
+  return true;
 }
 
 // False (with the usage text printed) when the command line is not usable.
 bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
-  static constexpr LongOption kOptions[] = {{"--table", false}, {"--csv", false},  {"--utf8", false},
-                                            {"--pcx", false},   {"--png", true},   {"--jobs", true},
-                                            {"--fresh", false}, {"--mpi", false}};
+  static constexpr LongOption kOptions[] = {
+      {"--table", false}, {"--csv", false},    {"--utf8", false},     {"--pcx", false},
+      {"--png", true},    {"--jobs", true},    {"--fresh", false},    {"--mpi", false},
+      {"--max-time", true}, {"--max-steps", true}, {"--memory", true}};
   std::vector<std::string> rest;
+  std::set<std::string_view> seen;
   for (const CommandLineItem& item :
        parseModeCommandLine(commandArguments(argc, argv), "--batch", kOptions)) {
     switch (item.kind) {
@@ -87,25 +160,18 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
         std::fprintf(stderr, "velmo: unknown option %s\n%s", std::string(item.text).c_str(), kUsage);
         return false;
       case CommandLineItem::Kind::MissingValue:
-        return badValue(item.text);
+        std::fprintf(stderr, "velmo: %s needs %s\n%s", std::string(item.text).c_str(),
+                     valueWanted(item.text), kUsage);
+        return false;
       case CommandLineItem::Kind::Option:
-        if (item.text == "--table") {
-          options.table = true;
-        } else if (item.text == "--pcx") {
-          options.pcx = true;
-        } else if (item.text == "--csv") {
-          options.csv = true;
-        } else if (item.text == "--utf8") {
-          options.utf8 = true;
-        } else if (item.text == "--fresh") {
-          options.fresh = true;
-        } else if (item.text == "--mpi") {
-          options.mpi = true;
-        } else if (item.text == "--jobs") {
-          if (!parseJobs(std::string(item.value), options.jobs)) return badValue(item.text);
-        } else if (!parsePictureSize(std::string(item.value), options.pngWidth,
-                                     options.pngHeight)) {
-          return badValue(item.text);
+        if (!seen.insert(item.text).second) {
+          std::fprintf(stderr, "velmo: %s is given twice\n%s", std::string(item.text).c_str(), kUsage);
+          return false;
+        }
+        if (!takeOption(item, options)) {
+          std::fprintf(stderr, "velmo: %s needs %s\n%s", std::string(item.text).c_str(),
+                       valueWanted(item.text), kUsage);
+          return false;
         }
         break;
     }
@@ -122,19 +188,10 @@ bool parseBatchOptions(int argc, char** argv, BatchOptions& options) {
   return true;
 }
 
-// The message as a terminal shows it: UTF-8, without the highlight marks.
-std::string plainMessage(const std::string& message) {
-  std::string text;
-  for (char c : message) {
-    if (c != '~') text += c;
-  }
-  return cp866ToUtf8(text);
-}
-
 // `file` is the model, or the protocol file the error was found in.
 void reportError(const std::string& file, const RunReport& report) {
   std::fprintf(stderr, "%s:%d:%d: %s\n", file.c_str(), report.errorLine + 1,
-               std::max(report.errorColumn, 1), plainMessage(report.message).c_str());
+               std::max(report.errorColumn, 1), consoleText(report.message).c_str());
 }
 
 // The monochrome screen print of the view (the picture's size, or 640x480)
@@ -180,7 +237,7 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     }
     const GraphSaveResult saved = SaveGraph(*view, view->GraphFile);
     if (!saved.Ok) {
-      std::fprintf(stderr, "%s: %s\n", view->GraphFile.c_str(), cp866ToUtf8(saved.Message).c_str());
+      std::fprintf(stderr, "%s: %s\n", view->GraphFile.c_str(), consoleText(saved.Message).c_str());
       ok = false;
       continue;
     }
@@ -196,16 +253,6 @@ bool writeGraphs(const BatchGraphHost& host, const BatchOptions& options) {
     if (options.pcx && !writePcxPicture(*view, options)) ok = false;
   }
   return ok;
-}
-
-// A research continues from its result file when that is not older than
-// the model, as Load Model decides (an outdated one is not asked about here:
-// the research starts anew).
-bool continueResearch(const BatchOptions& options) {
-  if (options.fresh) return false;
-  const auto modelTime = PackedFileTime(options.modelFile);
-  const auto resultTime = PackedFileTime(ResearchResultFile(options.modelFile, options.tempDir));
-  return modelTime && resultTime && *resultTime >= *modelTime;
 }
 
 }  // namespace
@@ -224,19 +271,24 @@ int runBatchCommand(int argc, char** argv) {
     if (!mpi->sameModelEverywhere(options.modelFile)) return 1;
   }
 
-  MemoryBudget budget(kBatchMemory);
+  const std::optional<std::int64_t> memory = batchMemory(options);
+  if (!memory) return 2;
+
+  MemoryBudget budget(*memory);
   BatchGraphHost graphs(budget);
   const std::unique_ptr<ResearchPort> port = MakeBatchResearchPort();
   ResearchHost host(&graphs, options.tempDir, port.get());
-  host.setLoadResults(continueResearch(options));
+  host.setLoadResults(ContinueResearch(options.modelFile, options.tempDir, options.fresh));
   ModelRunner runner(budget, host);
   RandomSource random;
   BatchProgress progress(runner.context(), stderr, ::isatty(2) != 0);
+  InterruptSignals signals;
+  BatchStopCheck stopCheck(progress, options.limits, &InterruptSignals::received);
   ProtocolElementRunner protocols;
   RunServices services;
   services.random = &random;
   services.protocols = &protocols;
-  services.events = &progress;
+  services.events = &stopCheck;
   GraphViewSinks graphViews;  // every graph is recorded into its view
   services.outputs = &graphViews;
   if (options.utf8) runner.context().ListingEncoding = TextEncoding::Utf8;
@@ -260,23 +312,41 @@ int runBatchCommand(int argc, char** argv) {
       researchOptions.progress = ::isatty(2) != 0;
       researchOptions.pngWidth = options.pngWidth;
       researchOptions.pngHeight = options.pngHeight;
-      if (!mpi) return RunBatchResearch(*research, researchOptions);
-      if (!mpi->startRanks()) return 1;
-      researchOptions.batches = mpi->batches();
-      researchOptions.keepSaved = true;  // mpirun may end the job under it
-      return mpi->endResearch(RunBatchResearch(*research, researchOptions), *research);
+      // A signal pauses the round; the nodes computed so far are saved.
+      researchOptions.stop = &InterruptSignals::stopFlag();
+      int code = 0;
+      if (!mpi) {
+        code = RunBatchResearch(*research, researchOptions);
+      } else {
+        if (!mpi->startRanks()) return 1;
+        researchOptions.batches = mpi->batches();
+        researchOptions.keepSaved = true;  // mpirun may end the job under it
+        code = mpi->endResearch(RunBatchResearch(*research, researchOptions), *research);
+      }
+      if (const int signal = InterruptSignals::received(); signal != 0) {
+        std::fprintf(stderr, "velmo: %s: %s\n", options.modelFile.c_str(), InterruptSignals::describe(signal).c_str());
+        return InterruptSignals::exitCode(signal);
+      }
+      return code;
     }
     runner.runPrepared(services, report);
   }
   progress.finish();
+  if (stopCheck.reason() != BatchStopReason::None)
+    std::fprintf(stderr, "velmo: %s: %s\n", options.modelFile.c_str(), stopCheck.message().c_str());
   if (!report.listingPath.empty()) std::printf("listing: %s\n", report.listingPath.c_str());
+  const bool listingWritten = report.listingFailedPath.empty();
+  if (!listingWritten)
+    std::fprintf(stderr, "%s: %s\n", report.listingFailedPath.c_str(), "cannot write the listing");
   if (!report.ok()) {
     const bool inProtocol = report.stage == RunReport::Stage::Compile && !graphs.errorFile().empty();
     reportError(inProtocol ? graphs.errorFile() : options.modelFile, report);
   }
   const bool written = writeGraphs(graphs, options);
+  // A signal, even one that came after the run, says the work was cut short.
+  if (const int signal = InterruptSignals::received(); signal != 0) return InterruptSignals::exitCode(signal);
   if (!report.ok()) return 1;
-  return written ? 0 : 1;
+  return written && listingWritten ? 0 : 1;
 }
 
 }  // namespace velmo

@@ -1,15 +1,22 @@
 #pragma once
-// Progress of a long batch run on a terminal: the model time reached and the
-// share of the time loop done, redrawn at most four times a second. Nothing
-// is written when standard error is not a terminal.
+// Progress of a long batch run on a terminal: the model time reached, the
+// share of the time loop done and the time left at the pace so far, redrawn
+// at most four times a second. Nothing is written when standard error is
+// not a terminal.
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "engine/run_events.h"
 #include "model/model_context.h"
 
 namespace velmo {
+
+// "left 1:02:03" (hours grow into days: "left 3 d 04:05:06") for a run that
+// has done `shareDone` (0..1) of its work in `elapsedSeconds`; "left ?"
+// while nothing can be told.
+std::string formatTimeLeft(double elapsedSeconds, double shareDone);
 
 class BatchProgress : public RunEvents {
  public:
@@ -25,6 +32,7 @@ class BatchProgress : public RunEvents {
   std::FILE* out_;
   bool enabled_;
   bool shown_ = false;
+  std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point next_;
 };
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/load_files.h"
 #include "app/terminal_text.h"
 #include "model/core/cp866.h"
 #include "model/core/csv_table.h"
@@ -16,6 +17,7 @@
 #include "research/research_round.h"
 #include "research/research_plot.h"
 #include "research/research_state.h"
+#include "research/result_file.h"
 #include "ui/platform/png_image.h"
 
 namespace velmo {
@@ -101,6 +103,13 @@ class RegularSaves {
 }  // namespace
 
 std::unique_ptr<ResearchPort> MakeBatchResearchPort() { return std::make_unique<BatchResearchPort>(); }
+
+bool ContinueResearch(const std::string& modelFile, const std::string& tempDir, bool fresh) {
+  if (fresh) return false;
+  const auto modelTime = PackedFileTime(modelFile);
+  const auto resultTime = PackedFileTime(ResearchResultFile(modelFile, tempDir));
+  return modelTime && resultTime && *resultTime >= *modelTime;
+}
 
 namespace {
 
@@ -192,9 +201,10 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
   state.LastSave = state.now();
   ResearchProgressLine progress(options.progress);
   RegularSaves saves(options.keepSaved);
-  const RoundProgress showProgress = [&progress, &saves, &state](const ResearchState& s) {
+  const RoundProgress showProgress = [&progress, &saves, &state, &options](const ResearchState& s) {
     progress.update(s);
     saves.update(state);
+    if (options.onProgress) options.onProgress(s);
   };
   if (options.batches) {
     RunResearchRound(state, *options.batches, showProgress, options.stop);

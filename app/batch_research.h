@@ -4,6 +4,7 @@
 // file written next to the model, one summary line.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,14 @@ struct BatchResearchOptions {
   // that a job ended from outside loses little: whenever ten times as long
   // as the last save took, and at least a second, has passed.
   bool keepSaved = false;
+  // Told of the state after every batch of nodes, on the calling thread.
+  std::function<void(const ResearchState&)> onProgress;
 };
+
+// Whether a research continues from its result file: when not `fresh` and
+// the file is not older than the model, as Load Model decides (an outdated
+// one is not asked about here: the research starts anew).
+bool ContinueResearch(const std::string& modelFile, const std::string& tempDir, bool fresh);
 
 // Computes the research (already made by the first compile pass) to the
 // end of its round. The exit code: 0, or 1 after a message on standard

@@ -120,13 +120,38 @@ std::optional<ConfigRecord> decodeConfig(std::span<const std::uint8_t> bytes) {
   return record;
 }
 
+namespace {
+
+struct OpenedConfig {
+  std::string path;
+  std::vector<std::uint8_t> bytes;
+};
+
+std::optional<OpenedConfig> openConfig(const std::string& workDir, const std::string& homeDir) {
+  for (const std::string& dir : {workDir, homeDir}) {
+    std::string path = dir + kConfigFileName;
+    if (std::optional<std::vector<std::uint8_t>> bytes = readHead(path))
+      return OpenedConfig{std::move(path), std::move(*bytes)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 ConfigReadResult readConfigFile(const std::string& workDir, const std::string& homeDir) {
-  std::optional<std::vector<std::uint8_t>> bytes = readHead(workDir + kConfigFileName);
-  if (!bytes) bytes = readHead(homeDir + kConfigFileName);
-  if (!bytes) return {ConfigStatus::NotFound, {}};
-  std::optional<ConfigRecord> record = decodeConfig(*bytes);
+  const std::optional<OpenedConfig> opened = openConfig(workDir, homeDir);
+  if (!opened) return {ConfigStatus::NotFound, {}};
+  std::optional<ConfigRecord> record = decodeConfig(opened->bytes);
   if (!record) return {ConfigStatus::InvalidFormat, {}};
   return {ConfigStatus::Ok, *record};
+}
+
+std::string findConfigFile(const std::string& workDir, const std::string& homeDir) {
+  const std::optional<OpenedConfig> opened = openConfig(workDir, homeDir);
+  if (!opened) return {};
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(opened->path, error);
+  return error ? opened->path : absolute.lexically_normal().string();
 }
 
 bool writeConfigFile(const std::filesystem::path& path, const ConfigRecord& record) {

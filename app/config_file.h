@@ -58,6 +58,8 @@ struct ConfigReadResult {
 
 // Looks in workDir first and, when no file opens there, in homeDir.
 ConfigReadResult readConfigFile(const std::string& workDir, const std::string& homeDir);
+// The file readConfigFile reads, as an absolute path; empty when none opens.
+std::string findConfigFile(const std::string& workDir, const std::string& homeDir);
 // Writes a temporary next to `path` and renames it over; false when any step
 // failed, in which case an existing file is left as it was.
 bool writeConfigFile(const std::filesystem::path& path, const ConfigRecord& record);

@@ -10,8 +10,9 @@ constexpr char kCentre[] = "\x03";
 
 }  // namespace
 
-std::string configInvalidAtStartMessage() {
-  return kCentre + utf8ToCp866("Недопустимый формат файла конфигурации DiaPlot.cnf");
+std::string configInvalidAtStartMessage(const std::string& path) {
+  return kCentre + utf8ToCp866("Недопустимый формат файла конфигурации ") +
+         (path.empty() ? std::string(kConfigFileName) : path);
 }
 
 std::string configInvalidMessage() {

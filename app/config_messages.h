@@ -9,7 +9,8 @@
 
 namespace velmo {
 
-std::string configInvalidAtStartMessage();
+// Names the file that was read (its path), or VELMO.CFG when it is not known.
+std::string configInvalidAtStartMessage(const std::string& path);
 std::string configInvalidMessage();
 std::string configNotFoundMessage();
 TextPair configWriteFailedMessage();

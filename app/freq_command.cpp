@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/console_text.h"
 #include "app/freq_command_line.h"
 #include "app/graph_picture.h"
 #include "freq/freq_graph.h"
@@ -12,18 +13,13 @@
 #include "graphs/graph_file.h"
 #include "model/core/cp866.h"
 #include "model/core/memory_budget.h"
-#include "ui/toolkit/text_markup.h"
 
 namespace velmo {
 namespace {
 
 // A message of the program (code page 866, with markup) on the console.
 void printError(std::string_view cp866Message) {
-  std::string text = stripTildes(cp866Message);
-  std::erase(text, kCentreCode);
-  for (char& c : text)
-    if (c == kNewLineCode) c = ' ';
-  std::fprintf(stderr, "velmo: %s\n", cp866ToUtf8(text).c_str());
+  std::fprintf(stderr, "velmo: %s\n", consoleText(cp866Message).c_str());
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <optional>
+#include <set>
 
 #include "app/mode_command_line.h"
 #include "ui/platform/png_image.h"
@@ -17,16 +18,24 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// A whole text as one real that a 48-bit real can hold.
-std::optional<long double> parseReal(std::string_view text) {
+// A whole text as one real that a 48-bit real can hold; otherwise what is
+// wrong with it, after "OPTION: ".
+struct ParsedReal {
+  long double value = 0;
+  std::string error;
+};
+
+ParsedReal parseReal(std::string_view text) {
   const std::string s(trim(text));
-  if (s.empty()) return std::nullopt;
+  const std::string quoted = "\"" + s + "\"";
   char* end = nullptr;
   errno = 0;
-  const long double v = std::strtold(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v) || !Real48::fits(v))
-    return std::nullopt;
-  return v;
+  const long double v = s.empty() ? 0 : std::strtold(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size() || std::isnan(v)) return {0, "not a number: " + quoted};
+  // A tiny number that becomes 0 is still the number meant; a huge one is not.
+  if (!std::isfinite(v) || !Real48::fits(v) || (errno == ERANGE && std::fabs(v) > 1))
+    return {0, "out of range: " + quoted + " (a real lies within -1.7e38 .. 1.7e38)"};
+  return {v, {}};
 }
 
 // "c0,c1,..." into the coefficients; the rest become 0.
@@ -40,9 +49,9 @@ std::string parseCoefficients(std::string_view option, std::string_view text,
     if (count == kFreqCoefficients)
       return std::string(option) + ": at most " + std::to_string(kFreqCoefficients) +
              " coefficients";
-    const auto v = parseReal(item);
-    if (!v) return std::string(option) + ": not a number: \"" + std::string(trim(item)) + "\"";
-    values[count++] = *v;
+    const ParsedReal v = parseReal(item);
+    if (!v.error.empty()) return std::string(option) + ": " + v.error;
+    values[count++] = v.value;
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
@@ -62,6 +71,7 @@ FreqCommandLineResult parseFreqCommandLine(std::span<const std::string_view> arg
   static constexpr LongOption kOptions[] = {{"--num", true},  {"--den", true},  {"--from", true},
                                             {"--to", true},   {"--kind", true}, {"--out", true},
                                             {"--png", true}};
+  std::set<std::string_view> seen;
   for (const CommandLineItem& item : parseModeCommandLine(args, "--freq", kOptions)) {
     const std::string_view option = item.text;
     if (item.kind == CommandLineItem::Kind::MissingValue) {
@@ -70,15 +80,16 @@ FreqCommandLineResult parseFreqCommandLine(std::span<const std::string_view> arg
     if (item.kind != CommandLineItem::Kind::Option) {
       return fail("unknown option for --freq: " + std::string(option));
     }
+    if (!seen.insert(option).second) return fail(std::string(option) + " is given twice");
     const std::string_view value = item.value;
     if (option == "--num" || option == "--den") {
       auto& target = option == "--num" ? s.Numerator : s.Denominator;
       if (auto error = parseCoefficients(option, value, target); !error.empty())
         return fail(std::move(error));
     } else if (option == "--from" || option == "--to") {
-      const auto v = parseReal(value);
-      if (!v) return fail(std::string(option) + ": not a number: \"" + std::string(value) + "\"");
-      (option == "--from" ? s.StartFrequency : s.EndFrequency) = *v;
+      const ParsedReal v = parseReal(value);
+      if (!v.error.empty()) return fail(std::string(option) + ": " + v.error);
+      (option == "--from" ? s.StartFrequency : s.EndFrequency) = v.value;
     } else if (option == "--png") {
       if (!parsePictureSize(value, result.line.pngWidth, result.line.pngHeight))
         return fail("--png needs a size such as 640x480");
@@ -92,6 +103,12 @@ FreqCommandLineResult parseFreqCommandLine(std::span<const std::string_view> arg
     }
   }
   if (result.line.outPath.empty()) return fail("--freq needs --out FILE");
+  if (s.EndFrequency.value() <= s.StartFrequency.value()) {
+    char text[160];
+    std::snprintf(text, sizeof text, "--to (%.10g) must be greater than --from (%.10g)",
+                  s.EndFrequency.value(), s.StartFrequency.value());
+    return fail(text);
+  }
   result.ok = true;
   return result;
 }

@@ -108,7 +108,7 @@ void TMainApp::start(bool configInvalid, const std::vector<std::string>& filesTo
   graphCommands_.update(*this, false, false);
   if (startModeFailed_) messageBox(screenModeErrorMessage(failedStartMode_), mfError, mfOKButton);
   if (configInvalid) {
-    messageBox(configInvalidAtStartMessage(), mfWarning, mfOKButton);
+    messageBox(configInvalidAtStartMessage(state_.configFile), mfWarning, mfOKButton);
   } else {
     for (const std::string& file : filesToOpen) openEditorWindow(file);
   }

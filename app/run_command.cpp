@@ -7,11 +7,17 @@
 #include "calc/dialog/formula_calculator_dialog.h"
 #include "graphs/graph_view.h"
 #include "graphs/window/graph_window.h"
+#include "model/core/cp866.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
 #include "ui/toolkit/message_box.h"
 
 namespace velmo {
+
+TextPair ListingWriteFailedText(const std::string& path) {
+  return TextPair{"\x03" "Cannot write the listing " + path,
+                  utf8ToCp866("\x03" "Не удалось записать листинг ") + path};
+}
 
 RunCommand::RunCommand(TMainApp& app)
     : app_(app),
@@ -96,6 +102,10 @@ void RunCommand::execute(const TEvent& event) {
   endOfRun(*editor);
   const bool stoppedWithMessage =
       report.stage == RunReport::Stage::Stopped && !runner_.context().LastMessage.empty();
+  if (!report.listingFailedPath.empty()) {
+    app_.messageBox(ListingWriteFailedText(report.listingFailedPath).pick(app_.state().language),
+                    mfError, mfOKButton);
+  }
   if (!report.ok() || stoppedWithMessage) reportError(*editor);
   runEditor_ = nullptr;
   busy_ = false;

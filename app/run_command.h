@@ -13,6 +13,7 @@
 #include "app/interactive_research.h"
 #include "engine/model_runner.h"
 #include "engine/protocol_elements.h"
+#include "model/core/text_pair.h"
 #include "research/research_host.h"
 #include "ui/platform/backend.h"
 
@@ -20,6 +21,9 @@ namespace velmo {
 
 class TEditWindow;
 class TMainApp;
+
+// The message of a listing that could not be written (centred).
+TextPair ListingWriteFailedText(const std::string& path);
 struct TEvent;
 
 class RunCommand : private RunObserver {

@@ -34,6 +34,7 @@ StartPlan planStart(const std::vector<std::string>& arguments, const std::string
   state.helpFileName = findDataFile(homeDir, "vhelp.hlp");
   state.language = Language::Russian;
 
+  state.configFile = findConfigFile(state.workDir, state.homeDir);
   plan.configInvalid = applyConfigAtStart(state, readConfigFile(state.workDir, state.homeDir));
   // An invalid configuration leaves the command line's files unopened: the
   // user first sees what is wrong with the setup.

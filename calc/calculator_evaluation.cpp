@@ -1,8 +1,10 @@
 #include "calc/calculator_evaluation.h"
 
 #include "model/core/format_real.h"
+#include "model/core/real48.h"
 #include "model/evaluator.h"
 #include "model/model_context.h"
+#include "model/model_messages.h"
 
 namespace velmo {
 
@@ -36,6 +38,14 @@ CalculatorResult EvaluateCalculatorText(const std::string& expression, ModelCont
   const Evaluation evaluation =
       Evaluate(context, result.expression, nullptr, kNoLevelLimit, /*ask=*/false);
   result.ok = evaluation.ok();
+  if (result.ok && !Real48::fits(evaluation.value)) {
+    // The model language keeps no number outside the 48-bit range, and
+    // neither does its calculator: the whole expression is at fault.
+    result.ok = false;
+    result.errorPos = 1;
+    result.result = ru(msg::kNumberTooLarge);
+    return result;
+  }
   if (result.ok) {
     result.value = evaluation.value;
     result.result = CalculatorResultText(evaluation.value);

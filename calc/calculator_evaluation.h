@@ -2,7 +2,8 @@
 // What the calculator's Evaluate button does to the two texts: the
 // expression is evaluated without its blanks, and the result line gets the
 // value with at most 10 significant digits, or the error text with the
-// position of the failing character.
+// position of the failing character. A value outside the 48-bit range is
+// refused as the model language refuses it: "слишком большое число".
 
 #include <string>
 
@@ -15,7 +16,7 @@ struct ModelContext;
 struct CalculatorResult {
   bool ok = false;
   std::string expression;  // the expression without blanks (code page 866)
-  std::string result;      // the result line: the value, or "Error !"
+  std::string result;      // the result line: the value, "Error !" or "слишком большое число"
   int errorPos = 0;        // 1-based position in `expression` when not ok
   long double value = 0;
 };

@@ -15,7 +15,8 @@ void ModelRunner::fail(RunReport& report, RunReport::Stage stage) {
 }
 
 void ModelRunner::offerListing(RunReport& report, RunObserver* observer) {
-  if (context_.ListingCount < 1) return;
+  // A listing that was not written is no listing to show.
+  if (context_.ListingCount < 1 || !report.listingFailedPath.empty()) return;
   report.listingPath =
       GeneratedFileName(context_.root ? context_.root->fileName : std::string(), "PRN",
                         context_.TempDir)
@@ -38,6 +39,8 @@ bool ModelRunner::compilePass(const std::string& modelFile, const std::string* t
   } else {
     CompileModel(context_, 0);
   }
+  if (context_.root && context_.root->listingFailed)
+    report.listingFailedPath = GeneratedFileName(context_.root->fileName, "PRN", context_.TempDir).string();
   if (context_.modelStatus() == kModelFailed) {
     offerListing(report, observer);
     fail(report, RunReport::Stage::Compile);

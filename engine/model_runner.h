@@ -35,6 +35,7 @@ struct RunReport {
   int errorLine = 0;    // from 0
   int errorColumn = 0;  // from 1
   std::string listingPath;
+  std::string listingFailedPath;  // the listing that could not be written, if any
   int outputCount = 0;
 };
 
@@ -63,6 +64,13 @@ class ModelRunner {
   bool prepare(const std::string& modelFile, const std::string& tempDir,
                const RunServices& services, RunReport& report, RunObserver* observer = nullptr) {
     return prepareSource(modelFile, nullptr, tempDir, services, report, observer);
+  }
+
+  // The same for a model text (code page 866) held in memory.
+  bool prepareText(const std::string& modelFile, const std::string& text,
+                   const std::string& tempDir, const RunServices& services, RunReport& report,
+                   RunObserver* observer = nullptr) {
+    return prepareSource(modelFile, &text, tempDir, services, report, observer);
   }
 
   // The second half of run(), after a successful prepare(): runs the

@@ -102,6 +102,8 @@ void StatementCompiler::run(std::string text, long startPos) {
       root_.listingFile.write(ru(msg::kListingHeader));
       root_.listingFile.write(kLineBreak);
       root_.listingFile.write(kLineBreak);
+    } else {
+      root_.listingFailed = true;
     }
   }
   annotation_.clear();
@@ -233,7 +235,7 @@ void StatementCompiler::closeListing() {
   root_.listingFile.write(kLineBreak);
   root_.listingFile.write(ru(msg::kListingEnd));
   root_.listingFile.write(kLineBreak);
-  root_.listingFile.close();
+  if (!root_.listingFile.close()) root_.listingFailed = true;
 }
 
 // Reads "expr, expr, ... closing" into the parameter area from firstSlot.

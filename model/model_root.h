@@ -33,6 +33,7 @@ struct ModelRoot {
   std::int16_t CurrentLevel = 0;    // nesting level while compiling
   bool listing = false;             // a listing file is to be written
   ListingFile listingFile;
+  bool listingFailed = false;       // the listing could not be written
   std::size_t chargedBytes = 0;  // taken from the model's memory budget
   // Where the statement of each element name begins (line from 0, column
   // from 1), so that an input resolved later is reported at its element.

@@ -205,6 +205,9 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   void addNodeResults(ResultNode& node, const NodeOutcome& outcome, bool& rangeMoved);
   void placeOnCurve(ResultNode* q);
   void placeInTriangulation(ResultNode* q);
+  // Moves a node from the new to the placed nodes; a node that is not new
+  // stays where it is, so no list can ever run into itself.
+  void movePlaced(ResultNode* n);
   bool startTriangulation(ResultNode* q);
   bool insertIntoHull(ResultNode* q);
   void insertInside(ResultNode* q);

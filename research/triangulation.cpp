@@ -98,6 +98,10 @@ bool ResearchState::sameSlice(const ResultNode& a, const ResultNode& b) const {
   return true;
 }
 
+void ResearchState::movePlaced(ResultNode* n) {
+  if (NewNodes.remove(n)) PlacedNodes.push(n);
+}
+
 void ResearchState::placeInTriangulation(ResultNode* q) {
   if (!InSlice(*q, true)) return;
   if (!PlacedNodes.head) {
@@ -112,9 +116,9 @@ bool ResearchState::startTriangulation(ResultNode* q) {
   const auto x = static_cast<std::size_t>(record_.AxisX);
   const auto y = static_cast<std::size_t>(record_.AxisY);
   for (ResultNode* f = NewNodes.head; f; f = f->Next) {
-    if (f->State != kNodeComputed || !sameSlice(*f, *q)) continue;
+    if (f == q || f->State != kNodeComputed || !sameSlice(*f, *q)) continue;
     for (ResultNode* h = f->Next; h; h = h->Next) {
-      if (h->State != kNodeComputed || !sameSlice(*h, *q)) continue;
+      if (h == q || h->State != kNodeComputed || !sameSlice(*h, *q)) continue;
       if (!AddTriangle(q, f, h)) continue;
       const PlanePoint pq{q->Value[x], q->Value[y]}, pf{f->Value[x], f->Value[y]},
           ph{h->Value[x], h->Value[y]};
@@ -124,10 +128,7 @@ bool ResearchState::startTriangulation(ResultNode* q) {
       q->Link = second;
       second->Link = third;
       third->Link = q;
-      for (ResultNode* n : {q, second, third}) {
-        NewNodes.remove(n);
-        PlacedNodes.push(n);
-      }
+      for (ResultNode* n : {q, second, third}) movePlaced(n);
       flipPass();
       for (ResultNode* n = NewNodes.head; n;) {
         ResultNode* next = n->Next;
@@ -179,8 +180,7 @@ bool ResearchState::insertIntoHull(ResultNode* q) {
   } while (a != start && a != nullptr);
 
   if (added) {
-    NewNodes.remove(q);
-    PlacedNodes.push(q);
+    movePlaced(q);
     for (ResultNode* n = chainStart->Link; n && n != chainEnd;) {
       ResultNode* next = n->Link;
       n->Link = nullptr;
@@ -201,8 +201,7 @@ bool ResearchState::insertIntoHull(ResultNode* q) {
       break;
     }
   }
-  NewNodes.remove(q);
-  PlacedNodes.push(q);
+  movePlaced(q);
   nearEdge->Link = q;
   q->Link = b;
   if (t) {
@@ -219,8 +218,7 @@ bool ResearchState::insertIntoHull(ResultNode* q) {
 void ResearchState::insertInside(ResultNode* q) {
   const auto x = static_cast<std::size_t>(record_.AxisX);
   const auto y = static_cast<std::size_t>(record_.AxisY);
-  NewNodes.remove(q);
-  PlacedNodes.push(q);
+  movePlaced(q);
   const PlanePoint pq{q->Value[x], q->Value[y]};
   auto point = [x, y](const ResultNode* n) { return PlanePoint{n->Value[x], n->Value[y]}; };
   for (;;) {

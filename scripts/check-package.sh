@@ -60,4 +60,12 @@ rm "$root/usr/share/velmo/vhelp.hlp"
 "$velmo" --headless --script nohelp.txt
 cmp -s build.png package.png || fail "the unpacked program shows other help than the build's"
 ! cmp -s package.png nohelp.png || fail "the unpacked program did not read its help file"
+# The Python module, when the build made one: imported from the package's
+# files, it runs the packaged example.
+if [ -d "$build/python/velmo" ]; then
+  site=$(echo "$root"/usr/lib/python3*/dist-packages)
+  [ -f "$site/velmo/__init__.py" ] || fail "the Python module is not in the package"
+  shape=$(PYTHONPATH=$site /usr/bin/python3 -c "import velmo; print(velmo.run('$root/usr/share/doc/velmo/examples/SERVO.MOD', temp_dir='$out').graphs[0].values.shape)")
+  [[ "$shape" =~ ^\([1-9][0-9]*,\ 4\)$ ]] || fail "the packaged Python module gave $shape"
+fi
 echo "package check passed"

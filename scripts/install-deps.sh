@@ -11,6 +11,7 @@ packages=(
   dpkg-dev file groff-base desktop-file-utils   # the package check: its dependencies, man page, menu entry
   xvfb xauth
   console-setup-linux   # the 8x8 VGA console fonts the screen font is built from
+  python3-dev pybind11-dev python3-numpy python3-pytest   # the Python module and its tests
 )
 
 missing=()

@@ -13,9 +13,9 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 
-echo "== normal build"
+echo "== normal build (with the Python module and its tests)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DVELMO_WERROR=ON -DVELMO_MPI=ON
+  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DVELMO_WERROR=ON -DVELMO_MPI=ON -DVELMO_PYTHON=ON
 cmake --build build/release -j "$jobs"
 (cd build/release && ctest -j "$jobs" --output-on-failure --timeout 600)
 

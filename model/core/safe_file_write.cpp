@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -17,12 +18,32 @@ namespace {
 // call per this many bytes.
 constexpr std::size_t kBufferLimit = 64 * 1024;
 
+// The longest file name the file systems we run on allow, in bytes.
+constexpr std::size_t kNameMax = 255;
+// What a shortened temporary keeps of the target's name.
+constexpr std::size_t kKeptNameBytes = 200;
+
 }  // namespace
 
-SafeFileWriter::SafeFileWriter(std::filesystem::path target, std::string_view temporarySuffix)
-    : target_(std::move(target)), temporary_(target_) {
-  temporary_ += std::string(temporarySuffix);
+std::filesystem::path SafeWriteTemporaryName(const std::filesystem::path& target,
+                                             std::string_view suffix) {
+  const std::string name = target.filename().string();
+  if (name.size() + suffix.size() <= kNameMax) {
+    std::filesystem::path temporary = target;
+    temporary += std::string(suffix);
+    return temporary;
+  }
+  // Too long with the suffix: the start of the name and a digest of all of
+  // it, so that two long names in one folder get two temporaries.
+  std::uint64_t digest = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : name) digest = (digest ^ c) * 1099511628211ull;
+  char hex[24];
+  std::snprintf(hex, sizeof hex, "-%016llx", static_cast<unsigned long long>(digest));
+  return target.parent_path() / (name.substr(0, kKeptNameBytes) + hex + std::string(suffix));
 }
+
+SafeFileWriter::SafeFileWriter(std::filesystem::path target, std::string_view temporarySuffix)
+    : target_(std::move(target)), temporary_(SafeWriteTemporaryName(target_, temporarySuffix)) {}
 
 SafeFileWriter::~SafeFileWriter() {
   if (!committed_) closeAndRemove();

@@ -19,6 +19,12 @@ inline constexpr std::string_view kSafeWriteSuffix = ".$$$";
 
 enum class SafeWriteSync : bool { No = false, Yes = true };
 
+// The temporary of `target`: its name with the suffix, or, when that would
+// be longer than a file name may be, a shorter name in the same folder (the
+// start of the target's name, a digest of it, the suffix).
+std::filesystem::path SafeWriteTemporaryName(const std::filesystem::path& target,
+                                             std::string_view suffix = kSafeWriteSuffix);
+
 // One file written through its temporary. Two ways to use it:
 //  - open(), write() as often as needed, commit();
 //  - a writer with a stream of its own creates and fills temporary(), closes

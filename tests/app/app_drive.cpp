@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 #include "app/main_app.h"
@@ -14,7 +14,6 @@
 #include "ui/platform/headless_backend.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/editor.h"
-#include "ui/toolkit/text_file.h"
 
 namespace velmo::test {
 
@@ -105,13 +104,53 @@ std::string quitAndAgreeToEverything() {
   return s;
 }
 
-// Names and times of what a folder holds (not below it).
+// The events a backend still delivers (the end-of-input Quit included).
+int eventsLeft(HeadlessBackend& backend) {
+  int count = 0;
+  Event event;
+  // A wait delivers nothing for a while; a script is finite.
+  for (int polls = 0; polls < 1000000; ++polls) {
+    if (backend.pollEvent(event)) {
+      ++count;
+      continue;
+    }
+    if (backend.queueEmpty()) break;
+  }
+  return count;
+}
+
+int eventsOf(const std::string& script) {
+  HeadlessOptions options;
+  options.quitWhenScriptEnds = true;
+  HeadlessBackend backend(options);
+  backend.loadScript(script);
+  return eventsLeft(backend);
+}
+
+// A name the program gives the files it writes: models, protocols, graphs,
+// listings, backups, tables, pictures, setups, results and temporaries.
+bool programFileName(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string extension = name.substr(dot + 1);
+  static const std::array<const char*, 14> kExtensions = {"MOD", "PRO", "PRN", "BAK", "CFG", "$$$", "RSH",
+                                                          "TXT", "PNG", "PCX", "CSV", "TMP", "HLP", "GRA"};
+  if (extension.size() == 3 && extension.rfind("GR", 0) == 0) return true;  // GR1 ... GRG
+  return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
+}
+
+// Names and times of the program's kind of files in a folder (not below
+// it). Other files are left out: a build or a fuzzer beside us changes its
+// own files there.
 std::map<std::string, fs::file_time_type> listing(const fs::path& dir) {
   std::map<std::string, fs::file_time_type> out;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code timeError;
-    out[it->path().filename().string()] = fs::last_write_time(it->path(), timeError);
+    std::error_code error;
+    const std::string name = it->path().filename().string();
+    if (it->is_directory(error) || !programFileName(name)) continue;
+    out[name] = fs::last_write_time(it->path(), error);
   }
   return out;
 }
@@ -120,27 +159,20 @@ void writeFile(const fs::path& path, const char* text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// The editors' texts against their files, once the program has ended.
+// Once the program has ended by the quit, which asks about every changed
+// text, none may be left changed: its question was skipped or its save
+// failed unseen. (Whether a file holds an editor's text cannot be told in
+// general: two windows may hold one file, and Save As may overwrite one.)
 void checkEditors(TMainApp& app, DriveReport& report) {
   if (!app.desktop()) return;
   for (TWindow* w : app.desktop()->windows()) {
     auto* window = dynamic_cast<TEditWindow*>(w);
     if (!window || window->editor()->isClipboard) continue;
     const TFileEditor& editor = *window->editor();
-    // An untitled text has no file of its own to compare.
+    // An untitled text goes through Save As, which the quit does not answer.
     if (editor.fileName().empty()) continue;
-    if (editor.modified()) {
-      report.problems.push_back(editor.fileName() + ": changed text left unsaved at quit");
-      continue;
-    }
-    TextFileContent onDisk;
-    std::string error;
-    if (!readTextFile(editor.fileName(), onDisk, error)) {
-      // A name typed into Save As that never was written is no loss.
-      continue;
-    }
-    if (onDisk.text != editor.buffer().text())
-      report.problems.push_back(editor.fileName() + ": the file does not hold the editor's text");
+    if (editor.modified())
+      report.problems.push_back(editor.fileName() + ": changed text left unsaved by a quit that went through");
   }
 }
 
@@ -187,7 +219,10 @@ DriveReport driveApplication(const std::string& script, const fs::path& scratchR
       app.setEndWhenInputEnds(true);
       app.start(false, {(work / "STEP.MOD").string(), (work / "TWO.MOD").string()});
       if (!app.inputEnded()) app.run();
-      report.endedByQuit = !app.inputEnded();
+      // Ended by the closing quit: the random events were used up first, so
+      // every question of that quit was answered Yes. A quit among the
+      // random events may have been answered No, which is the user's word.
+      report.endedByQuit = !app.inputEnded() && eventsLeft(backend) < eventsOf(quitAndAgreeToEverything());
       if (report.endedByQuit) checkEditors(app, report);
     }
   }

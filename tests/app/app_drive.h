@@ -4,11 +4,11 @@
 // TMainApp runs with two models open in editors in a scratch folder. Then
 // the drive quits (F8, Esc, Alt+X, Enter for every question) and looks at
 // what is left:
-// - when the program ended by that quit, every editor with a file holds
-//   exactly the text of its file (nothing the user typed was dropped);
-// - no file changed in the folder the drive started in (the program works
-//   in the scratch folder, a few levels down so that a file dialog that
-//   climbs out still stays inside).
+// - when the program ended by that quit, no editor with a file still holds
+//   changed text (each was asked and saved);
+// - no file of the kinds the program writes appeared or changed in the
+//   folder the drive started in (the program works in the scratch folder, a
+//   few levels down so that a file dialog that climbs out stays inside).
 // A crash, a sanitizer fault or a hang shows itself by the process.
 
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace velmo::test {
 
 struct DriveReport {
   std::string script;                 // the events as a headless script
-  bool endedByQuit = false;           // the program ended before its input ran out
+  bool endedByQuit = false;           // the program ended by the closing quit
   std::vector<std::string> problems;  // what was found wrong, empty when all is well
 };
 

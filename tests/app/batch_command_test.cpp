@@ -197,6 +197,40 @@ TEST(BatchCommandTest, RunErrorStillWritesWhatWasRecorded) {
   EXPECT_LE(loaded.View->store.SampleCount(), 102);
 }
 
+TEST(BatchCommandTest, AFileThatCannotBeWrittenIsReportedPlainlyAndExitsOne) {
+  // A folder in the place of the listing or of the graph file: its
+  // temporary cannot be renamed over it.
+  const struct {
+    const char* blocked;
+    const char* says;
+    const char* stillWritten;
+  } cases[] = {{"L.PRN", ": cannot write the listing", "L.GR1"},
+               {"L.GR1", ": Не удалось записать график", "L.PRN"}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const std::string model = writeModel(dir, "L.MOD", "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n");
+    std::filesystem::create_directory(dir / c.blocked);
+    const Outcome r = runBatch({model});
+    EXPECT_EQ(r.code, 1) << c.blocked;
+    EXPECT_NE(r.err.find((dir / c.blocked).string() + c.says), std::string::npos) << r.err;
+    // No highlight marks or centring codes of the message boxes.
+    EXPECT_EQ(r.err.find('~'), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x03'), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / c.stillWritten)) << c.blocked;
+  }
+}
+
+TEST(BatchCommandTest, ModelNamesOfUpTo255BytesGetTheirGraphFiles) {
+  for (const std::size_t length : {251u, 252u, 255u}) {
+    test::TempDir dir;
+    const std::string stem(length - 4, 'l');
+    const std::string model = writeModel(dir, stem + ".MOD", "t FOR (0, 1, 0.1);\n a V(0, 1);\n OUTPUT a;\nnext;\n");
+    const Outcome r = runBatch({model});
+    EXPECT_EQ(r.code, 0) << length << ": " << r.err;
+    EXPECT_EQ(loadGraph((dir / (stem + ".GR1")).string()).Code, kGraphLoaded) << length;
+  }
+}
+
 TEST(BatchCommandTest, GeneratedFilesGoToTheTempDirectory) {
   test::TempDir dir;
   test::TempDir out;

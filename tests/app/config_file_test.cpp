@@ -227,8 +227,11 @@ TEST(ConfigFile, ThePrinterDeviceFollowsTheSeventeenBytes) {
 }
 
 TEST(ConfigFile, Messages) {
-  EXPECT_EQ(cp866ToUtf8(configInvalidAtStartMessage()),
-            "\x03Недопустимый формат файла конфигурации DiaPlot.cnf");
+  // The file named is the one that was read (the start-up passes its path).
+  EXPECT_EQ(cp866ToUtf8(configInvalidAtStartMessage("/home/me/VELMO.CFG")),
+            "\x03Недопустимый формат файла конфигурации /home/me/VELMO.CFG");
+  EXPECT_EQ(cp866ToUtf8(configInvalidAtStartMessage("")),
+            "\x03Недопустимый формат файла конфигурации VELMO.CFG");
   EXPECT_EQ(cp866ToUtf8(configInvalidMessage()), "\x03Недопустимый формат файла конфигурации");
   EXPECT_EQ(cp866ToUtf8(configNotFoundMessage()), "\x03Файл конфигурации VELMO.CFG не найден");
 }

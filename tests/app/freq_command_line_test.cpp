@@ -51,7 +51,16 @@ TEST(FreqCommandLineTest, MalformedOptionsAreRefusedWithAReason) {
       {{"--out", "x", "--num", "1,,2"}, "--num: not a number: \"\""},
       {{"--out", "x", "--den", "1,2x"}, "--den: not a number: \"2x\""},
       {{"--out", "x", "--den", "1,2,3,4,5,6,7,8,9"}, "--den: at most 8 coefficients"},
-      {{"--out", "x", "--num", "1e300"}, "--num: not a number: \"1e300\""},  // beyond a real
+      {{"--out", "x", "--num", "1e300"},  // beyond a 48-bit real
+       "--num: out of range: \"1e300\" (a real lies within -1.7e38 .. 1.7e38)"},
+      {{"--out", "x", "--to", "1e99999"},
+       "--to: out of range: \"1e99999\" (a real lies within -1.7e38 .. 1.7e38)"},
+      {{"--out", "x", "--den", "1,-inf"},
+       "--den: out of range: \"-inf\" (a real lies within -1.7e38 .. 1.7e38)"},
+      {{"--out", "x", "--kind", "1", "--kind", "2"}, "--kind is given twice"},
+      {{"--out", "x", "--out", "y"}, "--out is given twice"},
+      {{"--out", "x", "--from", "5", "--to", "2"}, "--to (2) must be greater than --from (5)"},
+      {{"--out", "x", "--from", "3", "--to", "3"}, "--to (3) must be greater than --from (3)"},
       {{"--out", "x", "--num", "nan"}, "--num: not a number: \"nan\""},
       {{"--out", "x", "--from", "abc"}, "--from: not a number: \"abc\""},
       {{"--out", "x", "--kind", "3"}, "--kind must be 0, 1 or 2"},

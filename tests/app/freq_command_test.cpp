@@ -88,7 +88,7 @@ TEST(FreqCommandTest, RefusalsPrintTheirMessageAndExitOne) {
     std::string err;
   } rows[] = {
       {{"--den", "0", "--out", file}, "velmo: Знаменатель равен нулю\n"},
-      {{"--from", "5", "--to", "5", "--out", file}, "velmo: Конечная частота больше начальной\n"},
+      {{"--from", "5", "--to", "5", "--out", file}, "velmo: --to (5) must be greater than --from (5)\n"},
       {{"--from", "0", "--out", file}, "velmo: Недопустимое значение начальной частоты\n"},
       {{"--kind", "7", "--out", file}, "velmo: --kind must be 0, 1 or 2\n"},
       {{"--den", "1"}, "velmo: --freq needs --out FILE\n"},

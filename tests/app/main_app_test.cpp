@@ -165,7 +165,9 @@ TEST_F(MainAppTest, InvalidConfigurationIsReportedAndTheFilesAreNotOpened) {
   h.script("key Enter\nkey Enter\n");
   h.run(plan.configInvalid, plan.filesToOpen);
   ASSERT_EQ(h.messages().size(), 1u);
-  EXPECT_EQ(h.messages()[0], configInvalidAtStartMessage());
+  const std::string read = (dir_ / kConfigFileName).lexically_normal().string();
+  EXPECT_EQ(plan.state.configFile, read);
+  EXPECT_EQ(h.messages()[0], configInvalidAtStartMessage(read));
   EXPECT_EQ(h.backend().screenModeIndex(), 1);
   EXPECT_TRUE(h.app().desktop()->windows().empty());
   EXPECT_EQ(loadModel, 1) << "no window, so the Load Model dialog follows";

@@ -333,6 +333,23 @@ TEST_F(RunCommandTest, F9OnAModifiedModelWhoseSaveIsDeclinedDoesNothing) {
   EXPECT_EQ(test::readFileText(file), before);
 }
 
+TEST_F(RunCommandTest, AListingThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+  const std::string file = model("STEP.MOD");
+  // A folder where the listing would go: its temporary cannot be renamed over it.
+  fs::create_directory(pathOf("STEP.PRN"));
+  AppHarness h;
+  ModelCommands commands(h.app());
+  h.script("key Enter\nwait idle\nkey F9\n" + kRunToTheEnd + "wait idle\nkey Enter\nwait idle\n");
+  h.run(false, {file});
+
+  ASSERT_FALSE(h.messages().empty());
+  EXPECT_EQ(h.messages().front(), ListingWriteFailedText(pathOf("STEP.PRN")).russian);
+  EXPECT_EQ(cp866ToUtf8(h.messages().front()), "\x03Не удалось записать листинг " + pathOf("STEP.PRN"));
+  ASSERT_EQ(graphWindows(h).size(), 1u);
+  EXPECT_EQ(graphWindows(h)[0]->graph().store.SampleCount(), 201);
+  EXPECT_EQ(editorOf(h, pathOf("STEP.PRN")), nullptr);
+}
+
 struct ErrorCase {
   const char* model;
   const char* message;  // UTF-8; empty: any message

@@ -38,6 +38,24 @@ TEST(CalculatorEvaluationTest, ResultLineOfTheMenuCalculator) {
   }
 }
 
+TEST(CalculatorEvaluationTest, NumbersOutsideThe48BitRangeAreRefusedAsTheModelLanguageDoes) {
+  // The largest 48-bit real is (2 - 2^-39) * 2^126, about 1.7e38.
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {"1e99999", false}, {"1e4932", false}, {"-1e39", false}, {"1e38*10", false},
+      {"1e20*1e20", false}, {"1.7e38", true},  {"1e39/10", true}, {"1e-99999", true},
+  };
+  for (const auto& [expression, fits] : cases) {
+    for (Language language : {Language::English, Language::Russian}) {
+      const CalculatorResult r = EvaluateCalculatorText(expression, nullptr, language);
+      EXPECT_EQ(r.ok, fits) << expression;
+      if (!fits) {
+        EXPECT_EQ(cp866ToUtf8(r.result), "слишком большое число") << expression;
+        EXPECT_EQ(r.errorPos, 1) << expression;
+      }
+    }
+  }
+}
+
 TEST(CalculatorEvaluationTest, ErrorTextFollowsTheLanguageAndExpressionLosesItsBlanks) {
   const CalculatorResult r = EvaluateCalculatorText("1 / 0", nullptr, Language::Russian);
   EXPECT_EQ(cp866ToUtf8(r.result), "Ошибка !");

@@ -178,5 +178,25 @@ TEST_F(SafeFileWriteTest, AWriterGoneWithoutCommitLeavesTheTargetAlone) {
   expectOldKept();
 }
 
+TEST_F(SafeFileWriteTest, NamesTooLongForTheSuffixGetAShortTemporaryBesideThem) {
+  // 251 bytes and the four of ".$$$" still make a file name; 252 to 255 do not.
+  for (const std::size_t length : {251u, 252u, 253u, 255u}) {
+    const fs::path path = dir / (std::string(length - 4, 'm') + ".GR1");
+    const fs::path temporary = SafeWriteTemporaryName(path);
+    EXPECT_EQ(temporary.parent_path(), path.parent_path()) << length;
+    EXPECT_LE(temporary.filename().string().size(), 255u) << length;
+    EXPECT_EQ(temporary.string().rfind(".$$$"), temporary.string().size() - 4) << length;
+    std::string error;
+    ASSERT_TRUE(writeFileSafely(path, "data", &error)) << length << ": " << error;
+    EXPECT_EQ(test::readFileText(path), "data");
+    fs::remove(path);
+    EXPECT_EQ(entryCount(dir.path()), 0) << "a temporary was left behind";
+  }
+  // Two long names that start alike keep two temporaries apart.
+  const std::string start(240, 'a');
+  EXPECT_NE(SafeWriteTemporaryName(dir / (start + "1.GR1")), SafeWriteTemporaryName(dir / (start + "2.GR1")));
+  EXPECT_EQ(SafeWriteTemporaryName(dir / "T.GR1"), temporary());
+}
+
 }  // namespace
 }  // namespace velmo

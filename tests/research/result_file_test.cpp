@@ -272,3 +272,19 @@ TEST(ResultFile, AResultFileOfOtherLoopsIsNotContinued) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// A damaged file whose nodes hold values that are no numbers: placing them
+// once put a node into the placed list twice, and the list ran into itself.
+TEST(ResultFile, NodesThatAreNoNumbersLoadWithoutALoop) {
+  const std::string path = test::fixturePath("research/NAN_NODES.RSH").string();
+  ResearchState state(path);
+  std::string error;
+  state.LoadResearch(path, error);  // either answer will do; it must come back
+  EXPECT_EQ(state.NewNodes.count() + state.PlacedNodes.count(), state.StoredNodes);
+}
+
+}  // namespace
+}  // namespace velmo

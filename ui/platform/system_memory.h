@@ -6,5 +6,7 @@
 namespace velmo {
 
 std::uint64_t systemFreeMemory();
+// The machine's whole memory, in bytes (0 when it cannot be told).
+std::uint64_t systemTotalMemory();
 
 }  // namespace velmo
