@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 #include "model/compiler.h"
@@ -42,10 +43,20 @@ std::string modelFile() {
   return path;
 }
 
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// Besides nodes per second, the CPU time per node of the thread that plans,
+// commits and places (the part that does not spread over the workers):
+// the process CPU time over it bounds the speed-up on an idle machine.
 void BM_ResearchNodesPerSecond(benchmark::State& bench) {
   const std::string model = modelFile();
   const int threads = static_cast<int>(bench.range(0));
   long nodes = 0;
+  double committing = 0;
   for (auto _ : bench) {
     bench.PauseTiming();
     MemoryBudget budget(std::int64_t{1} << 28);
@@ -67,15 +78,19 @@ void BM_ResearchNodesPerSecond(benchmark::State& bench) {
     state.record().Status = rsWaiting;
     state.RestartSweeps();
     bench.ResumeTiming();
+    const double start = threadSeconds();
     RunResearchRound(state, runners);
+    committing += threadSeconds() - start;
     nodes += state.StoredNodes;
   }
   bench.SetItemsProcessed(nodes);
+  bench.counters["main_us_per_node"] = nodes > 0 ? 1e6 * committing / double(nodes) : 0;
 }
 BENCHMARK(BM_ResearchNodesPerSecond)
     ->RangeMultiplier(2)
     ->Range(1, 16)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 void BM_PlaceTriangulation100x100(benchmark::State& bench) {

@@ -263,6 +263,7 @@ void ResearchState::changeRange(int i, bool upper) {
 }
 
 void ResearchState::Resort() {
+  PlaceDeferredNodes();
   if (port_) port_->showWait("\x03" + ru("Идет сортировка результатов исследования..."));
   RemoveAllTriangles();
   while (ResultNode* n = PlacedNodes.head) {

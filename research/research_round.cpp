@@ -1,7 +1,9 @@
 #include "research/research_round.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace velmo {
@@ -13,69 +15,122 @@ constexpr int kNodesPerWorker = 16;
 
 }  // namespace
 
-// The runs of one planned batch on the workers' threads, started on demand
-// and joined on demand, so that the batch before it can be committed
-// meanwhile.
-class ThreadedNodeBatches::RunningBatch {
- public:
-  RunningBatch(const ResearchRecord& record, const std::vector<ResearchState::PlannedNode>& plan)
-      : plan_(plan), record_(record), outcomes_(plan_.size()) {}
-  ~RunningBatch() { join(); }
-  RunningBatch(const RunningBatch&) = delete;
-  RunningBatch& operator=(const RunningBatch&) = delete;
+// One started batch: the research as it stood when planned, its plan and
+// the outcomes of its runs.
+struct ThreadedNodeBatches::Batch {
+  ResearchRecord record;
+  std::vector<ResearchState::PlannedNode> plan;
+  std::vector<NodeOutcome> outcomes;
+};
 
-  void launch(const std::vector<NodeRunner*>& workers) {
-    const std::size_t threads = std::min(workers.size(), plan_.size());
-    for (std::size_t w = 0; w < threads; ++w) threads_.emplace_back(&RunningBatch::work, this, workers[w]);
-    launched_ = true;
+// The workers' threads, started once: each takes the next node of the
+// batch under way until none is left, then waits for the next batch.
+class ThreadedNodeBatches::Pool {
+ public:
+  explicit Pool(const std::vector<NodeRunner*>& workers) {
+    for (NodeRunner* runner : workers) threads_.emplace_back(&Pool::work, this, runner);
   }
-  bool launched() const { return launched_; }
-  void join() {
+  ~Pool() {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    started_.notify_all();
     for (std::thread& t : threads_) t.join();
-    threads_.clear();
   }
-  std::vector<NodeOutcome> takeOutcomes() { return std::move(outcomes_); }
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  // Hands `batch` to the threads; it must stay in place until wait().
+  void launch(Batch& batch) {
+    batch.outcomes.assign(batch.plan.size(), NodeOutcome{});
+    {
+      std::lock_guard lock(mutex_);
+      batch_ = &batch;
+      next_ = 0;
+      busy_ = threads_.size();
+      ++generation_;
+    }
+    started_.notify_all();
+  }
+  bool idle() {
+    std::lock_guard lock(mutex_);
+    return busy_ == 0;
+  }
+  // Waits until every node of the batch under way is computed.
+  void wait() {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return busy_ == 0; });
+    batch_ = nullptr;
+  }
 
  private:
   void work(NodeRunner* runner) {
     // Each thread reads the research only through its own copy.
-    ResearchRecord record = record_;
-    for (std::size_t k = next_++; k < plan_.size(); k = next_++) {
-      for (int i = 1; i <= record.ParamCount; ++i) {
-        record.Current[static_cast<std::size_t>(i)] = plan_[k].current[static_cast<std::size_t>(i)];
+    auto record = std::make_unique<ResearchRecord>();
+    std::uint64_t seen = 0;
+    for (;;) {
+      Batch* batch = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        started_.wait(lock, [&] { return closing_ || generation_ != seen; });
+        if (closing_) return;
+        seen = generation_;
+        batch = batch_;
       }
-      outcomes_[k] = runner->runNode(record);
+      *record = batch->record;
+      for (std::size_t k = next_++; k < batch->plan.size(); k = next_++) {
+        for (int i = 1; i <= record->ParamCount; ++i) {
+          record->Current[static_cast<std::size_t>(i)] = batch->plan[k].current[static_cast<std::size_t>(i)];
+        }
+        batch->outcomes[k] = runner->runNode(*record);
+      }
+      std::lock_guard lock(mutex_);
+      if (--busy_ == 0) finished_.notify_one();
     }
   }
 
-  std::vector<ResearchState::PlannedNode> plan_;
-  const ResearchRecord record_;
-  std::vector<NodeOutcome> outcomes_;
+  std::mutex mutex_;
+  std::condition_variable started_;
+  std::condition_variable finished_;
+  Batch* batch_ = nullptr;
   std::atomic<std::size_t> next_{0};
+  std::size_t busy_ = 0;
+  std::uint64_t generation_ = 0;
+  bool closing_ = false;
   std::vector<std::thread> threads_;
-  bool launched_ = false;
 };
 
 ThreadedNodeBatches::ThreadedNodeBatches(std::vector<NodeRunner*> workers) : workers_(std::move(workers)) {}
 
-ThreadedNodeBatches::~ThreadedNodeBatches() = default;
+ThreadedNodeBatches::~ThreadedNodeBatches() {
+  if (pool_ && !batches_.empty()) pool_->wait();
+}
 
 int ThreadedNodeBatches::batchSize() const { return static_cast<int>(workers_.size()) * kNodesPerWorker; }
 
 void ThreadedNodeBatches::start(const ResearchRecord& record,
                                 const std::vector<ResearchState::PlannedNode>& plan) {
-  batches_.push_back(std::make_unique<RunningBatch>(record, plan));
-  if (batches_.size() == 1) batches_.front()->launch(workers_);
+  auto batch = std::make_unique<Batch>();
+  batch->record = record;
+  batch->plan = plan;
+  batches_.push_back(std::move(batch));
+  if (batches_.size() == 1) {
+    if (!pool_) pool_ = std::make_unique<Pool>(workers_);
+    pool_->launch(*batches_.front());
+  }
 }
+
+bool ThreadedNodeBatches::ready() const { return batches_.empty() || pool_->idle(); }
 
 std::vector<NodeOutcome> ThreadedNodeBatches::finish() {
   if (batches_.empty()) return {};
-  std::unique_ptr<RunningBatch> oldest = std::move(batches_.front());
+  pool_->wait();
+  std::unique_ptr<Batch> oldest = std::move(batches_.front());
   batches_.pop_front();
-  oldest->join();
   // The threads go on with the next batch while this one is committed.
-  if (!batches_.empty()) batches_.front()->launch(workers_);
-  return oldest->takeOutcomes();
+  if (!batches_.empty()) pool_->launch(*batches_.front());
+  return std::move(oldest->outcomes);
 }
 
 namespace {
@@ -95,7 +150,10 @@ bool commit(ResearchState& state, const std::vector<ResearchState::PlannedNode>&
 }
 
 // Batches one after another while the plans go on; each is computed
-// while the one before it is committed.
+// while the one before it is committed. The committed nodes are placed in
+// the order of their commits while the batch under way is still being
+// computed, so that placing never keeps the workers waiting; what is left
+// is placed at the end.
 void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress& progress,
                 const std::atomic<bool>* stop) {
   const int size = batches.batchSize();
@@ -107,6 +165,7 @@ void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress&
     state.ResearchStep(batches.single());
     return;
   }
+  state.DeferPlacing(true);
   batches.start(state.record(), started.front());
   for (;;) {
     std::vector<ResearchState::PlannedNode> following = state.PlanNodes(size);
@@ -114,6 +173,8 @@ void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress&
     if (more) {
       batches.start(state.record(), following);
       started.push_back(std::move(following));
+    }
+    while (!batches.ready() && state.PlaceNextDeferredNode()) {
     }
     const std::vector<NodeOutcome> outcomes = batches.finish();
     const bool goOn = commit(state, started.front(), outcomes);
@@ -124,6 +185,7 @@ void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress&
   // A batch started after the round stopped is not committed.
   for (; !started.empty(); started.pop_front()) batches.finish();
   state.EndPlanning();
+  state.DeferPlacing(false);
 }
 
 }  // namespace

@@ -33,12 +33,15 @@ class NodeBatches {
   // that could not be computed comes back interrupted (ModelStatus 2), and
   // so does every node after it: the round then pauses before it.
   virtual std::vector<NodeOutcome> finish() = 0;
+  // Whether finish() would return at once; while it would not, the round
+  // places the nodes committed so far.
+  virtual bool ready() const { return false; }
   // The runner of the steps that go one node at a time.
   virtual NodeRunner& single() = 0;
 };
 
 // NodeBatches on threads of this process, one per worker, each computing
-// on a model of its own.
+// on a model of its own; the threads start once and take batch after batch.
 class ThreadedNodeBatches : public NodeBatches {
  public:
   explicit ThreadedNodeBatches(std::vector<NodeRunner*> workers);
@@ -47,13 +50,17 @@ class ThreadedNodeBatches : public NodeBatches {
   int batchSize() const override;
   void start(const ResearchRecord& record, const std::vector<ResearchState::PlannedNode>& plan) override;
   std::vector<NodeOutcome> finish() override;
+  bool ready() const override;
   NodeRunner& single() override { return *workers_.front(); }
 
  private:
-  class RunningBatch;
+  struct Batch;
+  class Pool;
   std::vector<NodeRunner*> workers_;
   // The batch on the threads first; the next waits for them.
-  std::deque<std::unique_ptr<RunningBatch>> batches_;
+  std::deque<std::unique_ptr<Batch>> batches_;
+  // The threads, started with the first batch and kept for the next ones.
+  std::unique_ptr<Pool> pool_;
 };
 
 // Steps `state` while its Status is 3 (waiting). `workers` (at least one)

@@ -111,6 +111,9 @@ bool ResearchState::SkipNode() const {
       if (IsAtCurrentNode(*n)) return true;
     }
   }
+  for (std::size_t k = deferredPlaced_; k < deferred_.size(); ++k) {
+    if (IsAtCurrentNode(*deferred_[k].node)) return true;
+  }
   for (const auto& plan : pendingPlans_) {
     for (const auto& n : plan) {
       if (IsAtCurrentNode(*n)) return true;
@@ -243,7 +246,11 @@ bool ResearchState::CommitNode(const NodeOutcome& outcome) {
     addNodeResults(*node, outcome, rangeMoved);
     node->State = kNodeComputed;
     if (record_.ReplacedCriterion != 0) ApplyReplacement(*node);
-    PlaceNode(node);
+    if (deferPlacing_) {
+      deferred_.back().place = true;  // AddNode has just put it there
+    } else {
+      PlaceNode(node);
+    }
     if (port_ && InSlice(*node, false)) {
       if (rangeMoved || ElapsedHundredths(now(), DrawStart) >= 10 * DrawDuration) port_->redrawView();
     }
@@ -363,6 +370,9 @@ void ResearchState::RestoreReplacedCriterion() {
   const auto replaced = static_cast<std::size_t>(record_.ParamCount + k);
   for (ResultNode* list : {NewNodes.head, PlacedNodes.head}) {
     for (ResultNode* n = list; n; n = n->Next) n->Value[replaced] = n->Value[kept];
+  }
+  for (std::size_t k = deferredPlaced_; k < deferred_.size(); ++k) {
+    deferred_[k].node->Value[replaced] = deferred_[k].node->Value[kept];
   }
 }
 

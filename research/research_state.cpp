@@ -36,7 +36,11 @@ ResultNode* ResearchState::AddNode() {
   }
   ResultNode* added = node.get();
   nodes_.push_back(std::move(node));
-  NewNodes.push(added);
+  if (deferPlacing_) {
+    deferred_.push_back({added, false});
+  } else {
+    NewNodes.push(added);
+  }
   indexNode(added);
   ++StoredNodes;
   Modified = true;
@@ -55,6 +59,7 @@ ResultNode* ResearchState::AppendLoadedNode(NodeList& list, ResultNode*& last) {
 }
 
 void ResearchState::DeleteNode(ResultNode* node) {
+  PlaceDeferredNodes();
   if (!NewNodes.remove(node)) PlacedNodes.remove(node);
   index_.remove(keyOf(node->Value.data()), node);
   auto it = std::find_if(nodes_.begin(), nodes_.end(),
@@ -86,6 +91,31 @@ void ResearchState::ReindexNodes() {
   for (ResultNode* list : {NewNodes.head, PlacedNodes.head}) {
     for (ResultNode* n = list; n; n = n->Next) indexNode(n);
   }
+  for (std::size_t k = deferredPlaced_; k < deferred_.size(); ++k) indexNode(deferred_[k].node);
+}
+
+void ResearchState::DeferPlacing(bool defer) {
+  if (!defer) PlaceDeferredNodes();
+  deferPlacing_ = defer;
+}
+
+void ResearchState::PlaceDeferredNodes() {
+  while (PlaceNextDeferredNode()) {
+  }
+}
+
+bool ResearchState::PlaceNextDeferredNode() {
+  if (deferredPlaced_ == deferred_.size()) {
+    deferred_.clear();
+    deferredPlaced_ = 0;
+    return false;
+  }
+  // Each node enters NewNodes as its commit would have pushed it, and is
+  // placed before the next one enters.
+  const DeferredNode d = deferred_[deferredPlaced_++];
+  NewNodes.push(d.node);
+  if (d.place) PlaceNode(d.node);
+  return true;
 }
 
 void ResearchState::noteRedraw(std::int32_t start, std::int32_t duration) {

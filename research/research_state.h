@@ -127,6 +127,17 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
 
   // ---- Placing (node_placement.cpp, triangulation.cpp) ---------------------
   void PlaceNode(ResultNode* node);
+  // While deferred, committed nodes wait outside both lists and are placed
+  // later, one after another in the order of their commits, exactly as the
+  // commits would have placed them: a round without a window need not keep
+  // curves and triangles as nodes arrive. Only while nothing that placing
+  // reads changes (the shown axes, steps, ranges of the parameters, the
+  // value lists): the planned batches of a round. Saving places them first;
+  // ending the deferral places them.
+  void DeferPlacing(bool defer);
+  void PlaceDeferredNodes();
+  // Places the oldest deferred node; false when none waits.
+  bool PlaceNextDeferredNode();
   bool AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c);
   void RemoveTriangle(Triangle* t);
   void RemoveAllTriangles();
@@ -235,6 +246,15 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   // Where the last plan left the odometer.
   std::optional<ResearchRecord> planEnd_;
   std::unique_ptr<TriangleEdgeIndex> edges_;
+  // Committed nodes not yet in a list, oldest first, with whether the
+  // commit places them.
+  struct DeferredNode {
+    ResultNode* node;
+    bool place;
+  };
+  bool deferPlacing_ = false;
+  std::vector<DeferredNode> deferred_;
+  std::size_t deferredPlaced_ = 0;  // deferred_ before this index are placed
 };
 
 // The time from `then` to `now`, both times of day in hundredths: across

@@ -205,6 +205,7 @@ std::string ResearchBackupFile(const std::string& resultFile) {
 }
 
 bool ResearchState::SaveResearch(bool ask) {
+  PlaceDeferredNodes();
   if (ask && port_) {
     const int answer = port_->askYesNoCancel("\x03" + ru("Сохранить исследование?"));
     if (answer == 0) return true;

@@ -25,6 +25,9 @@ class TriangleEdgeIndex {
   }
   // The newest triangle other than t with the edge a-b.
   Triangle* across(const Triangle* t, const ResultNode* a, const ResultNode* b) const {
+    // The triangles on the edge are among those of either end: the end
+    // with fewer is searched.
+    if (b->incident.size() < a->incident.size()) std::swap(a, b);
     Triangle* best = nullptr;
     for (Triangle* other : a->incident) {
       if (other == t || (best && other->order < best->order)) continue;

@@ -153,6 +153,40 @@ TEST(ResearchRound, ThreeWorkersGiveTheListsOfOneByOneSteps) {
   EXPECT_EQ(parallel->state().PlacedNodes.count(), 7 * 13);
 }
 
+// One parameter: the nodes go into the order of the curves, which the
+// parallel round leaves as the steps one by one do.
+TEST(ResearchRound, FourWorkersGiveTheCurveOrderOfOneByOneSteps) {
+  const std::string model =
+      "a FOR [0, 0.25, 30];\n t FOR (0, 1, 0.1);\n  f = 1/(a - 4) + a*t;\n  aa = a;\n"
+      "  err RELAY(0, 25.5, 1) (aa);\n next;\n RESEARCH f - err;\nnext;";
+  auto single = test::CompiledResearch::fromText(model);
+  auto parallel = test::CompiledResearch::fromText(model);
+  ASSERT_TRUE(single->compiled() && parallel->compiled());
+  single->runRound();
+  std::vector<std::unique_ptr<NodeWorker>> more;
+  std::vector<NodeRunner*> workers{parallel->worker.get()};
+  for (int w = 1; w < 4; ++w) {
+    more.push_back(parallel->newWorker());
+    workers.push_back(more.back().get());
+  }
+  RunResearchRound(parallel->state(), workers);
+  EXPECT_EQ(parallel->record().Status, rsFinished);
+  auto lists = [](ResearchState& s) {
+    std::vector<std::vector<float>> out;
+    for (const ResultNode* list : {s.NewNodes.head, s.PlacedNodes.head}) {
+      for (const ResultNode* n = list; n; n = n->Next) out.push_back(n->Value);
+      out.push_back({});
+    }
+    return out;
+  };
+  EXPECT_EQ(lists(parallel->state()), lists(single->state()));
+  EXPECT_EQ(parallel->state().StoredNodes, 121);
+  // a = 4 fails (1/0) and the last values lie in the error zone: neither
+  // is placed, the rest is on the curve.
+  EXPECT_GT(parallel->state().NewNodes.count(), 1);
+  EXPECT_GT(parallel->state().PlacedNodes.count(), 90);
+}
+
 TEST(ResearchRound, AStopRequestPausesTheRoundWithItsNodesKept) {
   auto r = test::CompiledResearch::fromText(
       "a FOR (1, 20, 1);\n b FOR (1, 10, 1);\n  t FOR (0, 1, 0.1);\n   f = a*b + t;\n  next;\n"
