@@ -132,13 +132,12 @@ TEST(MpiResearchTest, ALostRankLeavesAFileThatARerunCompletes) {
   const auto partial = test::readFileBytes(dir / "SLOW.RSH");
   EXPECT_LT(partial.size(), expected.size());  // killed in the middle
 
-  // The rerun computes the missing nodes: every node as in the run that was
-  // never interrupted. (A research continued from its file is saved with
-  // other bytes than one computed at one go, also without MPI, so the
-  // nodes are compared through the table.)
+  // The rerun computes the missing nodes and ends with the file of the run
+  // that was never interrupted, node for node and byte for byte.
   const Outcome rerun = shell(dir.path(), mpirun("-n 3", "--jobs 2 --table SLOW.MOD"));
   ASSERT_EQ(rerun.code, 0) << rerun.err;
   EXPECT_EQ(test::readFileText(dir / "SLOW.RSH.txt"), expectedTable);
+  EXPECT_EQ(test::readFileBytes(dir / "SLOW.RSH"), expected);
 }
 
 // Ranks in directories of their own (mpirun's -wdir) reading MODEL.
