@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "app/mpi_wire.h"
+#include "bench/grid_study_model.h"
 #include "model/compiler.h"
 #include "model/core/memory_budget.h"
 #include "research/research_host.h"
@@ -20,19 +21,7 @@
 namespace velmo {
 namespace {
 
-constexpr const char* kModel = R"(k FOR (0.1, 6.4, 0.1);
-  d FOR (0.1, 6.4, 0.1);
-    t FOR (0, 2, 0.01);
-      w  V(0, 1);
-      e  SUM(1, -1) (w y);
-      u  U(k*d) (e);
-      y  L(1/p2+0.5p+1) (u);
-      mx MAXIN(0, 100) (y);
-    next;
-    RESEARCH mx, y;
-  next;
-next;
-)";
+constexpr const char* kModel = bench::kGridStudyModel;
 
 // The other ranks as rank 0 sees them: a message out, a message back.
 class InstantRanks : public NodeBatches, public NodeRunner {

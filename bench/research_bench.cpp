@@ -12,6 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "bench/grid_study_model.h"
 #include "model/compiler.h"
 #include "model/core/memory_budget.h"
 #include "research/node_worker.h"
@@ -21,19 +22,7 @@
 namespace velmo {
 namespace {
 
-constexpr const char* kModel = R"(k FOR (0.1, 6.4, 0.1);
-  d FOR (0.1, 6.4, 0.1);
-    t FOR (0, 2, 0.01);
-      w  V(0, 1);
-      e  SUM(1, -1) (w y);
-      u  U(k*d) (e);
-      y  L(1/p2+0.5p+1) (u);
-      mx MAXIN(0, 100) (y);
-    next;
-    RESEARCH mx, y;
-  next;
-next;
-)";
+constexpr const char* kModel = bench::kGridStudyModel;
 
 std::string modelFile() {
   const auto dir = std::filesystem::temp_directory_path() / ("velmo-bench-research-" + std::to_string(::getpid()));
