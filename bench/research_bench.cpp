@@ -1,10 +1,12 @@
 // Research: nodes per second of a small model on a 64 x 64 grid over 1, 2,
-// 4, ... threads; placing every node of a 100 x 100 triangulation; one
+// 4, ... threads up to the machine's cores, with the speed-up over one; placing every node of a 100 x 100 triangulation; one
 // sweep of the odometer over a 4096 x 4 grid whose nodes are nearly all
 // there.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,46 +40,107 @@ double threadSeconds() {
   return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
-// Besides nodes per second, the CPU time per node of the thread that plans,
-// commits and places (the part that does not spread over the workers):
-// the process CPU time over it bounds the speed-up on an idle machine.
+// The research of the study model compiled, and a worker with a model of
+// its own for every thread, ready for a round.
+class Study {
+ public:
+  Study(const std::string& model, int threads)
+      : host_(nullptr, std::filesystem::path(model).parent_path().string()),
+        context_(&budget_, &host_) {
+    CreateModelRoot(context_, model);
+    context_.ResearchPass = 0;
+    CompileModel(context_, 0);
+    ReleaseModelRoot(context_);
+    for (int w = 0; w < threads; ++w) {
+      workers_.push_back(std::make_unique<NodeWorker>(std::int64_t{1} << 28));
+      std::string message;
+      if (!workers_.back()->prepare(model, "", state(), message)) ok_ = false;
+      runners_.push_back(workers_.back().get());
+    }
+    state().record().Status = rsWaiting;
+    state().RestartSweeps();
+  }
+  bool ok() const { return ok_; }
+  ResearchState& state() { return *host_.research(); }
+  // Runs the round; the wall time it took.
+  double run() {
+    const auto start = std::chrono::steady_clock::now();
+    RunResearchRound(state(), runners_);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+ private:
+  MemoryBudget budget_{std::int64_t{1} << 28};
+  ResearchHost host_;
+  ModelContext context_;
+  std::vector<std::unique_ptr<NodeWorker>> workers_;
+  std::vector<NodeRunner*> runners_;
+  bool ok_ = true;
+};
+
+// Nodes per second of the rounds on one thread measured so far (every
+// repetition of the one-thread case adds its figure): the speed-up of the
+// other cases is over their median.
+std::vector<double>& oneThreadRates() {
+  static std::vector<double> rates;
+  return rates;
+}
+
+double oneThreadRate(const std::string& model) {
+  std::vector<double>& rates = oneThreadRates();
+  if (rates.empty()) {
+    // The one-thread case did not run first (a filter): measure it here.
+    for (int k = 0; k < 3; ++k) {
+      Study study(model, 1);
+      const double seconds = study.run();
+      rates.push_back(double(study.state().StoredNodes) / seconds);
+    }
+  }
+  std::vector<double> sorted = rates;
+  std::sort(sorted.begin(), sorted.end());
+  return sorted[sorted.size() / 2];
+}
+
+// Besides nodes per second: the speed-up over one thread, and the CPU time
+// per node of the thread that plans, commits and places (the part that
+// does not spread over the workers). Compiling the workers' models before
+// the round and releasing them after it are not timed.
 void BM_ResearchNodesPerSecond(benchmark::State& bench) {
   const std::string model = modelFile();
   const int threads = static_cast<int>(bench.range(0));
   long nodes = 0;
   double committing = 0;
+  double wall = 0;
+  std::unique_ptr<Study> study;
   for (auto _ : bench) {
     bench.PauseTiming();
-    MemoryBudget budget(std::int64_t{1} << 28);
-    ResearchHost host(nullptr, std::filesystem::path(model).parent_path().string());
-    ModelContext context(&budget, &host);
-    CreateModelRoot(context, model);
-    context.ResearchPass = 0;
-    CompileModel(context, 0);
-    ReleaseModelRoot(context);
-    ResearchState& state = *host.research();
-    std::vector<std::unique_ptr<NodeWorker>> workers;
-    std::vector<NodeRunner*> runners;
-    for (int w = 0; w < threads; ++w) {
-      workers.push_back(std::make_unique<NodeWorker>(std::int64_t{1} << 28));
-      std::string message;
-      if (!workers.back()->prepare(model, "", state, message)) bench.SkipWithError("no compile");
-      runners.push_back(workers.back().get());
-    }
-    state.record().Status = rsWaiting;
-    state.RestartSweeps();
+    study.reset();
+    study = std::make_unique<Study>(model, threads);
+    if (!study->ok()) bench.SkipWithError("no compile");
     bench.ResumeTiming();
     const double start = threadSeconds();
-    RunResearchRound(state, runners);
+    wall += study->run();
     committing += threadSeconds() - start;
-    nodes += state.StoredNodes;
+    nodes += study->state().StoredNodes;
   }
+  study.reset();
+  const double rate = wall > 0 ? double(nodes) / wall : 0;
+  if (threads == 1) oneThreadRates().push_back(rate);
+  const double base = oneThreadRate(model);
   bench.SetItemsProcessed(nodes);
+  bench.counters["speedup"] = base > 0 ? rate / base : 0;
   bench.counters["main_us_per_node"] = nodes > 0 ? 1e6 * committing / double(nodes) : 0;
 }
+
+// 1, 2, 4, ... threads up to the machine's cores, and the cores themselves.
+void ThreadCounts(benchmark::internal::Benchmark* b) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int n = 1;
+  for (; n < cores; n *= 2) b->Arg(n);
+  b->Arg(cores);
+}
 BENCHMARK(BM_ResearchNodesPerSecond)
-    ->RangeMultiplier(2)
-    ->Range(1, 16)
+    ->Apply(ThreadCounts)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "research/plane_geometry.h"
+
 namespace velmo {
 
 // Node states.
@@ -20,9 +22,15 @@ struct ResultNode {
   // Value[i] is axis i (1 .. n); Value[n + 1] keeps the run's value of a
   // replaced criterion. Value[0] is unused.
   std::vector<float> Value;
-  // The triangles that have this node as a vertex (the triangulation's
-  // index of its edges).
-  std::vector<struct Triangle*> incident;
+  // The triangles that have this node as a vertex, each with its other
+  // two vertices (the triangulation's index of its edges).
+  struct Incident {
+    struct Triangle* triangle;
+    const ResultNode* first;
+    const ResultNode* second;
+    std::uint64_t order;
+  };
+  std::vector<Incident> incident;
 
   bool placeable() const { return State != kNodeRunFailed && State != kNodeErrorZone; }
 };
@@ -33,9 +41,13 @@ struct Triangle {
   ResultNode* VertexA = nullptr;
   ResultNode* VertexB = nullptr;
   ResultNode* VertexC = nullptr;
+  // Where VertexA, B and C stand on the plane, as the flip test reads them.
+  PlanePoint corner[3];
   std::uint8_t Checked = 0;
   std::uint64_t order = 0;  // when it was added: a later one stands nearer the head
   bool removed = false;
+  // Where this triangle stands in the `incident` lists of VertexA, B, C.
+  std::uint32_t incidentSlot[3] = {0, 0, 0};
 };
 
 // A singly linked list of nodes with its head, as the research keeps them.

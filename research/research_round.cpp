@@ -53,10 +53,6 @@ class ThreadedNodeBatches::Pool {
     }
     started_.notify_all();
   }
-  bool idle() {
-    std::lock_guard lock(mutex_);
-    return busy_ == 0;
-  }
   // Waits until every node of the batch under way is computed.
   void wait() {
     std::unique_lock lock(mutex_);
@@ -121,8 +117,6 @@ void ThreadedNodeBatches::start(const ResearchRecord& record,
   }
 }
 
-bool ThreadedNodeBatches::ready() const { return batches_.empty() || pool_->idle(); }
-
 std::vector<NodeOutcome> ThreadedNodeBatches::finish() {
   if (batches_.empty()) return {};
   pool_->wait();
@@ -151,9 +145,9 @@ bool commit(ResearchState& state, const std::vector<ResearchState::PlannedNode>&
 
 // Batches one after another while the plans go on; each is computed
 // while the one before it is committed. The committed nodes are placed in
-// the order of their commits while the batch under way is still being
-// computed, so that placing never keeps the workers waiting; what is left
-// is placed at the end.
+// the order of their commits on a thread of their own, so that placing
+// keeps neither the workers nor the commits waiting; the round ends when
+// the last of them is placed.
 void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress& progress,
                 const std::atomic<bool>* stop) {
   const int size = batches.batchSize();
@@ -165,7 +159,7 @@ void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress&
     state.ResearchStep(batches.single());
     return;
   }
-  state.DeferPlacing(true);
+  state.DeferPlacing(true, true);
   batches.start(state.record(), started.front());
   for (;;) {
     std::vector<ResearchState::PlannedNode> following = state.PlanNodes(size);
@@ -174,10 +168,9 @@ void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress&
       batches.start(state.record(), following);
       started.push_back(std::move(following));
     }
-    while (!batches.ready() && state.PlaceNextDeferredNode()) {
-    }
     const std::vector<NodeOutcome> outcomes = batches.finish();
     const bool goOn = commit(state, started.front(), outcomes);
+    state.HandOverDeferred();
     started.pop_front();
     if (progress) progress(state);
     if (!goOn || !more || (stop && *stop)) break;

@@ -33,9 +33,6 @@ class NodeBatches {
   // that could not be computed comes back interrupted (ModelStatus 2), and
   // so does every node after it: the round then pauses before it.
   virtual std::vector<NodeOutcome> finish() = 0;
-  // Whether finish() would return at once; while it would not, the round
-  // places the nodes committed so far.
-  virtual bool ready() const { return false; }
   // The runner of the steps that go one node at a time.
   virtual NodeRunner& single() = 0;
 };
@@ -50,7 +47,6 @@ class ThreadedNodeBatches : public NodeBatches {
   int batchSize() const override;
   void start(const ResearchRecord& record, const std::vector<ResearchState::PlannedNode>& plan) override;
   std::vector<NodeOutcome> finish() override;
-  bool ready() const override;
   NodeRunner& single() override { return *workers_.front(); }
 
  private:

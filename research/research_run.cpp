@@ -106,13 +106,9 @@ bool ResearchState::SkipNode() const {
     }
     return false;
   }
-  for (const ResultNode* list : {NewNodes.head, PlacedNodes.head}) {
-    for (const ResultNode* n = list; n; n = n->Next) {
-      if (IsAtCurrentNode(*n)) return true;
-    }
-  }
-  for (std::size_t k = deferredPlaced_; k < deferred_.size(); ++k) {
-    if (IsAtCurrentNode(*deferred_[k].node)) return true;
+  // Every node of both lists, also those committed and not placed yet.
+  for (const auto& n : nodes_) {
+    if (IsAtCurrentNode(*n)) return true;
   }
   for (const auto& plan : pendingPlans_) {
     for (const auto& n : plan) {
@@ -368,12 +364,8 @@ void ResearchState::RestoreReplacedCriterion() {
   if (k < 1 || k > record_.CriterionCount) return;
   const auto kept = static_cast<std::size_t>(axisCount() + 1);
   const auto replaced = static_cast<std::size_t>(record_.ParamCount + k);
-  for (ResultNode* list : {NewNodes.head, PlacedNodes.head}) {
-    for (ResultNode* n = list; n; n = n->Next) n->Value[replaced] = n->Value[kept];
-  }
-  for (std::size_t k = deferredPlaced_; k < deferred_.size(); ++k) {
-    deferred_[k].node->Value[replaced] = deferred_[k].node->Value[kept];
-  }
+  // Every node of both lists, also those committed and not placed yet.
+  for (const auto& n : nodes_) n->Value[replaced] = n->Value[kept];
 }
 
 }  // namespace velmo

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/model_messages.h"
+#include "research/task_thread.h"
 #include "research/triangle_edge_index.h"
 
 namespace velmo {
@@ -11,7 +12,10 @@ namespace velmo {
 ResearchState::ResearchState(std::string resultFile, ResearchPort* port)
     : resultFile_(std::move(resultFile)), port_(port) {}
 
-ResearchState::~ResearchState() = default;
+ResearchState::~ResearchState() {
+  // The placing thread finishes with the lists before they go.
+  placer_.reset();
+}
 
 void ResearchState::completeSetup() {
   InitialViewSettings(record_);
@@ -88,23 +92,34 @@ void ResearchState::indexNode(ResultNode* node) { index_.add(keyOf(node->Value.d
 
 void ResearchState::ReindexNodes() {
   index_.clear();
-  for (ResultNode* list : {NewNodes.head, PlacedNodes.head}) {
-    for (ResultNode* n = list; n; n = n->Next) indexNode(n);
-  }
-  for (std::size_t k = deferredPlaced_; k < deferred_.size(); ++k) indexNode(deferred_[k].node);
+  for (const auto& n : nodes_) indexNode(n.get());
 }
 
-void ResearchState::DeferPlacing(bool defer) {
-  if (!defer) PlaceDeferredNodes();
+void ResearchState::DeferPlacing(bool defer, bool onThread) {
+  if (!defer) {
+    PlaceDeferredNodes();
+    placer_.reset();
+  } else if (onThread && !placer_) {
+    // The placing thread reads the grid values of the parameters: they are
+    // all summed up now, so that no sweep adds to them while it reads.
+    for (int i = 1; i <= record_.ParamCount; ++i) GridValue(i, record_.NodeCount[static_cast<std::size_t>(i)]);
+    placer_ = std::make_unique<TaskThread>();
+  }
   deferPlacing_ = defer;
 }
 
 void ResearchState::PlaceDeferredNodes() {
+  if (placer_) {
+    HandOverDeferred();
+    placer_->drain();
+    return;
+  }
   while (PlaceNextDeferredNode()) {
   }
 }
 
 bool ResearchState::PlaceNextDeferredNode() {
+  if (placer_) return false;
   if (deferredPlaced_ == deferred_.size()) {
     deferred_.clear();
     deferredPlaced_ = 0;
@@ -116,6 +131,19 @@ bool ResearchState::PlaceNextDeferredNode() {
   NewNodes.push(d.node);
   if (d.place) PlaceNode(d.node);
   return true;
+}
+
+void ResearchState::HandOverDeferred() {
+  if (!placer_ || deferredPlaced_ == deferred_.size()) return;
+  std::vector<DeferredNode> nodes(deferred_.begin() + static_cast<std::ptrdiff_t>(deferredPlaced_), deferred_.end());
+  deferred_.clear();
+  deferredPlaced_ = 0;
+  placer_->post([this, nodes = std::move(nodes)] {
+    for (const DeferredNode& d : nodes) {
+      NewNodes.push(d.node);
+      if (d.place) PlaceNode(d.node);
+    }
+  });
 }
 
 void ResearchState::noteRedraw(std::int32_t start, std::int32_t duration) {

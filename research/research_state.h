@@ -20,10 +20,12 @@
 #include "research/node_run.h"
 #include "research/research_nodes.h"
 #include "research/research_port.h"
+#include "research/triangle_pool.h"
 
 namespace velmo {
 
 class MemoryBudget;
+class TaskThread;
 class TriangleEdgeIndex;
 
 class ResearchState : public ResearchSetup, public ResearchHooks {
@@ -134,10 +136,21 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   // reads changes (the shown axes, steps, ranges of the parameters, the
   // value lists): the planned batches of a round. Saving places them first;
   // ending the deferral places them.
-  void DeferPlacing(bool defer);
+  //
+  // `onThread` places them on a thread of its own, as they are handed over
+  // (HandOverDeferred), while the commits go on: the lists and triangles
+  // then belong to that thread until everything handed over is placed
+  // (PlaceDeferredNodes, which every reader of the lists calls first). The
+  // port is asked to draw triangles from that thread, so only a port that
+  // draws nothing may be set.
+  void DeferPlacing(bool defer, bool onThread = false);
   void PlaceDeferredNodes();
-  // Places the oldest deferred node; false when none waits.
+  // Places the oldest deferred node; false when none waits (or they are
+  // placed on a thread of their own).
   bool PlaceNextDeferredNode();
+  // Hands the nodes committed since the last hand-over to the placing
+  // thread; nothing without one.
+  void HandOverDeferred();
   bool AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c);
   void RemoveTriangle(Triangle* t);
   void RemoveAllTriangles();
@@ -236,7 +249,7 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   bool literalFlips_ = false;
   ModelContext* model_ = nullptr;
   std::vector<std::unique_ptr<ResultNode>> nodes_;
-  std::vector<std::unique_ptr<Triangle>> trianglePool_;
+  TrianglePool triangles_;
   Triangle* triangleHead_ = nullptr;
   NodeGridIndex index_;
   // Nodes the plans have taken, counted as computed while planning; one
@@ -255,6 +268,7 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   bool deferPlacing_ = false;
   std::vector<DeferredNode> deferred_;
   std::size_t deferredPlaced_ = 0;  // deferred_ before this index are placed
+  std::unique_ptr<TaskThread> placer_;
 };
 
 // The time from `then` to `now`, both times of day in hundredths: across

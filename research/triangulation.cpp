@@ -41,7 +41,6 @@ float ResearchState::visibilityTolerance() const {
 }
 
 void ResearchState::linkTriangle(Triangle* t) {
-  static_assert(sizeof(std::uint64_t) == 8);
   t->Prev = nullptr;
   t->Next = triangleHead_;
   if (triangleHead_) triangleHead_->Prev = t;
@@ -56,6 +55,7 @@ void ResearchState::unlinkTriangle(Triangle* t) {
   t->Next = t->Prev = nullptr;
   t->removed = true;
   if (edges_) edges_->remove(t);
+  triangles_.give(t);
 }
 
 bool ResearchState::AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c) {
@@ -63,13 +63,13 @@ bool ResearchState::AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c) {
   const auto y = static_cast<std::size_t>(record_.AxisY);
   const PlanePoint pa{a->Value[x], a->Value[y]}, pb{b->Value[x], b->Value[y]}, pc{c->Value[x], c->Value[y]};
   if (Collinear(pa, pb, pc)) return false;
-  auto triangle = std::make_unique<Triangle>();
-  Triangle* t = triangle.get();
+  Triangle* t = triangles_.take();
   t->VertexA = a;
   t->VertexB = b;
   t->VertexC = c;
-  t->order = trianglePool_.size() + 1;
-  trianglePool_.push_back(std::move(triangle));
+  t->corner[0] = pa;
+  t->corner[1] = pb;
+  t->corner[2] = pc;
   linkTriangle(t);
   if (record_.DisplayMode == kShowTriangulation && port_) {
     PlotColour = PlotColour >= 15 ? 1 : PlotColour + 1;
@@ -85,7 +85,7 @@ void ResearchState::RemoveTriangle(Triangle* t) {
 
 void ResearchState::RemoveAllTriangles() {
   while (triangleHead_) RemoveTriangle(triangleHead_);
-  trianglePool_.clear();
+  triangles_.clear();
   if (edges_) edges_->clear();
 }
 
@@ -266,24 +266,23 @@ Triangle* ResearchState::findNeighbour(const Triangle* t, ResultNode* a, ResultN
 
 // True when an edge of t flipped (t is then gone).
 bool ResearchState::tryFlips(Triangle* t) {
-  const auto x = static_cast<std::size_t>(record_.AxisX);
-  const auto y = static_cast<std::size_t>(record_.AxisY);
-  auto point = [x, y](const ResultNode* n) { return PlanePoint{n->Value[x], n->Value[y]}; };
-  const std::array<std::array<ResultNode*, 3>, 3> edges{{{t->VertexA, t->VertexB, t->VertexC},
-                                                          {t->VertexB, t->VertexC, t->VertexA},
-                                                          {t->VertexC, t->VertexA, t->VertexB}}};
-  for (const auto& [a, b, c] : edges) {
+  // The edges A-B, B-C and C-A in turn, each with the corner facing it.
+  static constexpr int kEdges[3][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}};
+  ResultNode* const vertices[3] = {t->VertexA, t->VertexB, t->VertexC};
+  for (const auto& [ia, ib, ic] : kEdges) {
+    ResultNode* a = vertices[ia];
+    ResultNode* b = vertices[ib];
     Triangle* s = findNeighbour(t, a, b);
     if (!s) continue;
-    ResultNode* d = s->VertexA != a && s->VertexA != b   ? s->VertexA
-                    : s->VertexB != a && s->VertexB != b ? s->VertexB
-                                                         : s->VertexC;
-    const PlanePoint pa = point(a), pb = point(b), pc = point(c), pd = point(d);
+    const int k = s->VertexA != a && s->VertexA != b ? 0 : s->VertexB != a && s->VertexB != b ? 1 : 2;
+    const PlanePoint pa = t->corner[ia], pb = t->corner[ib], pc = t->corner[ic], pd = s->corner[k];
     // Distances compared by their squares.
     const double cd = (pc.x - pd.x) * (pc.x - pd.x) + (pc.y - pd.y) * (pc.y - pd.y);
     const double ab = (pa.x - pb.x) * (pa.x - pb.x) + (pa.y - pb.y) * (pa.y - pb.y);
     if (!(cd < ab) || Collinear(pc, pd, pa) || Collinear(pc, pd, pb)) continue;
     if (!(Orientation(pa, pc, pd) * Orientation(pb, pc, pd) < 0)) continue;
+    ResultNode* c = vertices[ic];
+    ResultNode* d = k == 0 ? s->VertexA : k == 1 ? s->VertexB : s->VertexC;
     RemoveTriangle(t);
     RemoveTriangle(s);
     AddTriangle(a, c, d);

@@ -173,8 +173,21 @@ TEST(Placement, TheIndexedFlipPassGivesTheTrianglesOfTheLiteralOne) {
     expectSameTriangulation(grid, 5.5f, 0.5f);
   }
   std::shuffle(grid.begin(), grid.end(), random);
-  SCOPED_TRACE("shuffled grid");
-  expectSameTriangulation(grid, 5.5f, 0.5f);
+  {
+    SCOPED_TRACE("shuffled grid");
+    expectSameTriangulation(grid, 5.5f, 0.5f);
+  }
+  // Rows of 30 values summed in single precision, as a sweep gives them:
+  // every node of a row flips the fan of the one before it across the row,
+  // so triangles are removed and their room taken again many times over.
+  std::vector<std::pair<float, float>> rows;
+  float x = 0.1f;
+  for (int i = 0; i < 30; ++i, x += 0.1f) {
+    float y = 0.1f;
+    for (int j = 0; j < 30; ++j, y += 0.1f) rows.push_back({y, x});
+  }
+  SCOPED_TRACE("rows");
+  expectSameTriangulation(rows, 3.1f, 0.1f);
 }
 
 TEST(Placement, CurvesAreOrderedByTheOtherParametersFromTheLastThenTheShownOne) {
