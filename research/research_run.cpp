@@ -261,31 +261,49 @@ bool ResearchState::CommitNode(const NodeOutcome& outcome) {
   return true;
 }
 
+ResearchState::PlannedNode ResearchState::odometer() const {
+  PlannedNode at;
+  for (int i = 1; i <= record_.ParamCount; ++i) {
+    const auto a = static_cast<std::size_t>(i);
+    at.current[a] = record_.Current[a];
+    at.nodeIndex[a] = record_.NodeIndex[a];
+  }
+  at.passCounter = record_.PassCounter;
+  return at;
+}
+
+void ResearchState::setOdometer(const PlannedNode& at) {
+  for (int i = 1; i <= record_.ParamCount; ++i) {
+    const auto a = static_cast<std::size_t>(i);
+    record_.Current[a] = at.current[a];
+    record_.NodeIndex[a] = at.nodeIndex[a];
+  }
+  record_.PassCounter = at.passCounter;
+}
+
 std::vector<ResearchState::PlannedNode> ResearchState::PlanNodes(int limit) {
   std::vector<PlannedNode> plan;
-  if (SingleRun || record_.PassCounter < 0 || record_.ZoneSelected || record_.RefineActive) {
+  // Beyond 4 sweeps the zone's may end in the search, which changes more
+  // of the record than the odometer.
+  if (SingleRun || record_.PassCounter < 0 || record_.PassCounter > 4 || record_.ZoneSelected ||
+      record_.RefineActive) {
     return plan;
   }
-  const ResearchRecord saved = record_;
-  if (planEnd_) record_ = *planEnd_;
+  // The search moves the odometer alone; the rest of the record is not
+  // written, so that the placing thread may read it meanwhile.
+  const PlannedNode saved = odometer();
+  if (planEnd_) setOdometer(*planEnd_);
   std::vector<std::unique_ptr<ResultNode>> taken;
   while (static_cast<int>(plan.size()) < limit && FindWork()) {
-    PlannedNode node;
-    for (int i = 1; i <= record_.ParamCount; ++i) {
-      const auto a = static_cast<std::size_t>(i);
-      node.current[a] = record_.Current[a];
-      node.nodeIndex[a] = record_.NodeIndex[a];
-    }
-    node.passCounter = record_.PassCounter;
-    plan.push_back(node);
+    plan.push_back(odometer());
     auto n = std::make_unique<ResultNode>();
     n->Value.assign(record_.Current.begin(), record_.Current.begin() + record_.ParamCount + 1);
     pendingIndex_.add(keyOf(n->Value.data()), n.get());
     taken.push_back(std::move(n));
     if (record_.PassCounter > 0) RestartSweeps();
   }
-  planEnd_ = record_;
-  record_ = saved;
+  planEnd_ = odometer();
+  setOdometer(saved);
   pendingPlans_.push_back(std::move(taken));
   return plan;
 }
@@ -303,12 +321,7 @@ void ResearchState::EndPlanning() {
 }
 
 bool ResearchState::CommitPlanned(const PlannedNode& planned, const NodeOutcome& outcome) {
-  for (int i = 1; i <= record_.ParamCount; ++i) {
-    const auto a = static_cast<std::size_t>(i);
-    record_.Current[a] = planned.current[a];
-    record_.NodeIndex[a] = planned.nodeIndex[a];
-  }
-  record_.PassCounter = planned.passCounter;
+  setOdometer(planned);
   for (int i = record_.ParamCount + 1; i <= axisCount(); ++i) {
     record_.Current[static_cast<std::size_t>(i)] = 0;
   }

@@ -97,8 +97,9 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   // so one batch may be planned while the one before it still runs; the
   // nodes of every plan not yet dropped count as computed. Empty when the
   // next step ends the round; also whenever a zone or a temporary
-  // refinement is in force (the sweeps then change the grid), so that such
-  // steps go one at a time.
+  // refinement is in force or more than 4 sweeps are left (the sweeps may
+  // then change the zone and the grid), so that such steps go one at a
+  // time.
   struct PlannedNode {
     std::array<float, kMaxResearchParams + 1> current{};
     std::array<std::int16_t, kMaxResearchParams + 1> nodeIndex{};
@@ -225,6 +226,9 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   bool insertIntoHull(ResultNode* q);
   void insertInside(ResultNode* q);
   void flipPass();
+  // Current, NodeIndex (of the parameters) and PassCounter.
+  PlannedNode odometer() const;
+  void setOdometer(const PlannedNode& at);
   void flipPassLiteral();
   bool tryFlips(Triangle* t);
   Triangle* findNeighbour(const Triangle* t, ResultNode* a, ResultNode* b) const;
@@ -257,7 +261,7 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   NodeGridIndex pendingIndex_;
   std::deque<std::vector<std::unique_ptr<ResultNode>>> pendingPlans_;
   // Where the last plan left the odometer.
-  std::optional<ResearchRecord> planEnd_;
+  std::optional<PlannedNode> planEnd_;
   std::unique_ptr<TriangleEdgeIndex> edges_;
   // Committed nodes not yet in a list, oldest first, with whether the
   // commit places them.

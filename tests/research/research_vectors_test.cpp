@@ -153,6 +153,29 @@ TEST(ResearchRound, ThreeWorkersGiveTheListsOfOneByOneSteps) {
   EXPECT_EQ(parallel->state().PlacedNodes.count(), 7 * 13);
 }
 
+// Saves while the round goes on (as the batch mode's regular saves make
+// them) wait for the nodes committed so far to be placed: the file at the
+// end is the one of the steps one by one.
+TEST(ResearchRound, SavingDuringAParallelRoundEndsWithTheFileOfOneByOneSteps) {
+  const std::string model =
+      "a FOR (1, 12, 1);\n b FOR [0, 0.5, 6];\n  t FOR (0, 1, 0.1);\n   f = a*b + t;\n"
+      "   g = a - b;\n  next;\n  RESEARCH f, g;\n next;\nnext;";
+  auto single = test::CompiledResearch::fromText(model);
+  auto parallel = test::CompiledResearch::fromText(model);
+  ASSERT_TRUE(single->compiled() && parallel->compiled());
+  single->runRound();
+  auto second = parallel->newWorker();
+  int saves = 0;
+  RunResearchRound(parallel->state(), {parallel->worker.get(), second.get()}, [&](const ResearchState&) {
+    EXPECT_TRUE(parallel->state().SaveResearch(false));
+    parallel->state().Modified = true;  // the round's end saves again
+    ++saves;
+  });
+  EXPECT_EQ(parallel->record().Status, rsFinished);
+  EXPECT_GT(saves, 2);
+  EXPECT_EQ(test::readFileText(parallel->state().resultFile()), test::readFileText(single->state().resultFile()));
+}
+
 // One parameter: the nodes go into the order of the curves, which the
 // parallel round leaves as the steps one by one do.
 TEST(ResearchRound, FourWorkersGiveTheCurveOrderOfOneByOneSteps) {
