@@ -10,8 +10,10 @@ namespace velmo {
 
 namespace {
 
-// Enough nodes per batch that the threads rarely wait for each other.
-constexpr int kNodesPerWorker = 16;
+// Enough nodes per batch, and batches started ahead of the one committed,
+// that the threads rarely wait for the commits.
+constexpr int kNodesPerWorker = 8;
+constexpr std::size_t kBatchesAhead = 3;
 
 }  // namespace
 
@@ -21,10 +23,15 @@ struct ThreadedNodeBatches::Batch {
   ResearchRecord record;
   std::vector<ResearchState::PlannedNode> plan;
   std::vector<NodeOutcome> outcomes;
+  std::uint64_t number = 0;  // in the order started, from 1
+  // Under the pool's lock: nodes taken by a thread, nodes computed.
+  std::size_t taken = 0;
+  std::size_t done = 0;
 };
 
 // The workers' threads, started once: each takes the next node of the
-// batch under way until none is left, then waits for the next batch.
+// oldest batch that has one left, so that a thread goes on with the next
+// batch while the others finish the nodes of the one before.
 class ThreadedNodeBatches::Pool {
  public:
   explicit Pool(const std::vector<NodeRunner*>& workers) {
@@ -41,58 +48,56 @@ class ThreadedNodeBatches::Pool {
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
 
-  // Hands `batch` to the threads; it must stay in place until wait().
+  // Hands `batch` to the threads after the batches handed before; it must
+  // stay in place until wait() returned for it.
   void launch(Batch& batch) {
     batch.outcomes.assign(batch.plan.size(), NodeOutcome{});
     {
       std::lock_guard lock(mutex_);
-      batch_ = &batch;
-      next_ = 0;
-      busy_ = threads_.size();
-      ++generation_;
+      batch.number = ++launched_;
+      if (!batch.plan.empty()) queue_.push_back(&batch);
     }
     started_.notify_all();
   }
-  // Waits until every node of the batch under way is computed.
-  void wait() {
+  // Waits until every node of `batch` is computed.
+  void wait(const Batch& batch) {
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [this] { return busy_ == 0; });
-    batch_ = nullptr;
+    finished_.wait(lock, [&batch] { return batch.done == batch.plan.size(); });
   }
 
  private:
   void work(NodeRunner* runner) {
     // Each thread reads the research only through its own copy.
     auto record = std::make_unique<ResearchRecord>();
-    std::uint64_t seen = 0;
+    std::uint64_t copied = 0;  // the batch whose record it holds
+    std::unique_lock lock(mutex_);
     for (;;) {
-      Batch* batch = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        started_.wait(lock, [&] { return closing_ || generation_ != seen; });
-        if (closing_) return;
-        seen = generation_;
-        batch = batch_;
+      started_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      Batch* batch = queue_.front();
+      const std::size_t k = batch->taken++;
+      if (batch->taken == batch->plan.size()) queue_.pop_front();
+      lock.unlock();
+      if (copied != batch->number) {
+        *record = batch->record;
+        copied = batch->number;
       }
-      *record = batch->record;
-      for (std::size_t k = next_++; k < batch->plan.size(); k = next_++) {
-        for (int i = 1; i <= record->ParamCount; ++i) {
-          record->Current[static_cast<std::size_t>(i)] = batch->plan[k].current[static_cast<std::size_t>(i)];
-        }
-        batch->outcomes[k] = runner->runNode(*record);
+      for (int i = 1; i <= record->ParamCount; ++i) {
+        record->Current[static_cast<std::size_t>(i)] = batch->plan[k].current[static_cast<std::size_t>(i)];
       }
-      std::lock_guard lock(mutex_);
-      if (--busy_ == 0) finished_.notify_one();
+      NodeOutcome outcome = runner->runNode(*record);
+      batch->outcomes[k] = std::move(outcome);
+      lock.lock();
+      if (++batch->done == batch->plan.size()) finished_.notify_all();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable started_;
   std::condition_variable finished_;
-  Batch* batch_ = nullptr;
-  std::atomic<std::size_t> next_{0};
-  std::size_t busy_ = 0;
-  std::uint64_t generation_ = 0;
+  // Batches with nodes no thread has taken yet, the oldest first.
+  std::deque<Batch*> queue_;
+  std::uint64_t launched_ = 0;
   bool closing_ = false;
   std::vector<std::thread> threads_;
 };
@@ -100,7 +105,7 @@ class ThreadedNodeBatches::Pool {
 ThreadedNodeBatches::ThreadedNodeBatches(std::vector<NodeRunner*> workers) : workers_(std::move(workers)) {}
 
 ThreadedNodeBatches::~ThreadedNodeBatches() {
-  if (pool_ && !batches_.empty()) pool_->wait();
+  for (const auto& batch : batches_) pool_->wait(*batch);
 }
 
 int ThreadedNodeBatches::batchSize() const { return static_cast<int>(workers_.size()) * kNodesPerWorker; }
@@ -110,20 +115,16 @@ void ThreadedNodeBatches::start(const ResearchRecord& record,
   auto batch = std::make_unique<Batch>();
   batch->record = record;
   batch->plan = plan;
+  if (!pool_) pool_ = std::make_unique<Pool>(workers_);
+  pool_->launch(*batch);
   batches_.push_back(std::move(batch));
-  if (batches_.size() == 1) {
-    if (!pool_) pool_ = std::make_unique<Pool>(workers_);
-    pool_->launch(*batches_.front());
-  }
 }
 
 std::vector<NodeOutcome> ThreadedNodeBatches::finish() {
   if (batches_.empty()) return {};
-  pool_->wait();
+  pool_->wait(*batches_.front());
   std::unique_ptr<Batch> oldest = std::move(batches_.front());
   batches_.pop_front();
-  // The threads go on with the next batch while this one is committed.
-  if (!batches_.empty()) pool_->launch(*batches_.front());
   return std::move(oldest->outcomes);
 }
 
@@ -143,8 +144,8 @@ bool commit(ResearchState& state, const std::vector<ResearchState::PlannedNode>&
   return true;
 }
 
-// Batches one after another while the plans go on; each is computed
-// while the one before it is committed. The committed nodes are placed in
+// Batches one after another while the plans go on; the next ones are
+// computed while the oldest is committed. The committed nodes are placed in
 // the order of their commits on a thread of their own, so that placing
 // keeps neither the workers nor the commits waiting; the round ends when
 // the last of them is placed.
@@ -161,19 +162,22 @@ void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress&
   }
   state.DeferPlacing(true, true);
   batches.start(state.record(), started.front());
+  bool more = true;
   for (;;) {
-    std::vector<ResearchState::PlannedNode> following = state.PlanNodes(size);
-    const bool more = !following.empty();
-    if (more) {
-      batches.start(state.record(), following);
-      started.push_back(std::move(following));
+    while (more && started.size() < kBatchesAhead) {
+      std::vector<ResearchState::PlannedNode> following = state.PlanNodes(size);
+      more = !following.empty();
+      if (more) {
+        batches.start(state.record(), following);
+        started.push_back(std::move(following));
+      }
     }
     const std::vector<NodeOutcome> outcomes = batches.finish();
     const bool goOn = commit(state, started.front(), outcomes);
     state.HandOverDeferred();
     started.pop_front();
     if (progress) progress(state);
-    if (!goOn || !more || (stop && *stop)) break;
+    if (!goOn || started.empty() || (stop && *stop)) break;
   }
   // A batch started after the round stopped is not committed.
   for (; !started.empty(); started.pop_front()) batches.finish();

@@ -20,7 +20,7 @@ using RoundProgress = std::function<void(const ResearchState&)>;
 
 // Whatever computes planned batches of nodes: threads of this process, or
 // other processes. Batches are finished in the order they were started;
-// a second one may be started while the first still runs.
+// more may be started while the first still runs.
 class NodeBatches {
  public:
   virtual ~NodeBatches() = default;
@@ -53,7 +53,7 @@ class ThreadedNodeBatches : public NodeBatches {
   struct Batch;
   class Pool;
   std::vector<NodeRunner*> workers_;
-  // The batch on the threads first; the next waits for them.
+  // The batches started and not finished, the oldest first.
   std::deque<std::unique_ptr<Batch>> batches_;
   // The threads, started with the first batch and kept for the next ones.
   std::unique_ptr<Pool> pool_;
