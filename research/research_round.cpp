@@ -181,8 +181,9 @@ void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress&
   }
   // A batch started after the round stopped is not committed.
   for (; !started.empty(); started.pop_front()) batches.finish();
-  state.EndPlanning();
   state.DeferPlacing(false);
+  if (!(stop && *stop)) state.EndPlannedRound();
+  state.EndPlanning();
 }
 
 }  // namespace

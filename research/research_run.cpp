@@ -294,7 +294,12 @@ std::vector<ResearchState::PlannedNode> ResearchState::PlanNodes(int limit) {
   const PlannedNode saved = odometer();
   if (planEnd_) setOdometer(*planEnd_);
   std::vector<std::unique_ptr<ResultNode>> taken;
-  while (static_cast<int>(plan.size()) < limit && FindWork()) {
+  while (static_cast<int>(plan.size()) < limit) {
+    const PlannedNode searchStart = odometer();
+    if (!FindWork()) {
+      if (!roundEnd_) roundEnd_ = std::pair{searchStart, odometer()};
+      break;
+    }
     plan.push_back(odometer());
     auto n = std::make_unique<ResultNode>();
     n->Value.assign(record_.Current.begin(), record_.Current.begin() + record_.ParamCount + 1);
@@ -318,6 +323,18 @@ void ResearchState::EndPlanning() {
   pendingIndex_.clear();
   pendingPlans_.clear();
   planEnd_.reset();
+  roundEnd_.reset();
+}
+
+bool ResearchState::EndPlannedRound() {
+  // Every plan committed as planned leaves the odometer where the search
+  // that found nothing began; the step's search from there would sweep the
+  // same grid with the same nodes and stop where that one stopped.
+  if (!roundEnd_ || record_.Status != rsWaiting || SingleRun || !(odometer() == roundEnd_->first)) return false;
+  setOdometer(roundEnd_->second);
+  if (port_) port_->drawInfo();
+  EndRound(false);
+  return true;
 }
 
 bool ResearchState::CommitPlanned(const PlannedNode& planned, const NodeOutcome& outcome) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/research_hooks.h"
@@ -104,6 +105,7 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
     std::array<float, kMaxResearchParams + 1> current{};
     std::array<std::int16_t, kMaxResearchParams + 1> nodeIndex{};
     std::int16_t passCounter = 0;
+    bool operator==(const PlannedNode&) const = default;
   };
   std::vector<PlannedNode> PlanNodes(int limit);
   // The oldest plan is about to be committed: its nodes no longer count
@@ -111,6 +113,10 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   void DropOldestPlan();
   // Forgets every plan; the next one starts at the odometer.
   void EndPlanning();
+  // When a plan came back empty because the sweeps found nothing left and
+  // every plan before it is committed: ends the round as the next step
+  // would, without sweeping the grid again. False when it does not apply.
+  bool EndPlannedRound();
   // The step of a planned node after its run: as ResearchStep would
   // commit it. False when the round stopped there.
   bool CommitPlanned(const PlannedNode& planned, const NodeOutcome& outcome);
@@ -262,6 +268,9 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   std::deque<std::vector<std::unique_ptr<ResultNode>>> pendingPlans_;
   // Where the last plan left the odometer.
   std::optional<PlannedNode> planEnd_;
+  // The first search of the plans that found nothing: where it began and
+  // where it left the odometer.
+  std::optional<std::pair<PlannedNode, PlannedNode>> roundEnd_;
   std::unique_ptr<TriangleEdgeIndex> edges_;
   // Committed nodes not yet in a list, oldest first, with whether the
   // commit places them.
