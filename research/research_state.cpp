@@ -5,7 +5,6 @@
 
 #include "model/model_messages.h"
 #include "research/task_thread.h"
-#include "research/triangle_edge_index.h"
 
 namespace velmo {
 

@@ -21,13 +21,13 @@
 #include "research/node_run.h"
 #include "research/research_nodes.h"
 #include "research/research_port.h"
+#include "research/triangle_edge_index.h"
 #include "research/triangle_pool.h"
 
 namespace velmo {
 
 class MemoryBudget;
 class TaskThread;
-class TriangleEdgeIndex;
 
 class ResearchState : public ResearchSetup, public ResearchHooks {
  public:
@@ -239,6 +239,8 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   bool tryFlips(Triangle* t);
   Triangle* findNeighbour(const Triangle* t, ResultNode* a, ResultNode* b) const;
   void linkTriangle(Triangle* t);
+  // AddTriangle with the corners' places on the plane already at hand.
+  bool addTriangleAt(ResultNode* a, ResultNode* b, ResultNode* c, PlanePoint pa, PlanePoint pb, PlanePoint pc);
   void unlinkTriangle(Triangle* t);
   bool sameSlice(const ResultNode& a, const ResultNode& b) const;
   NodeGridIndex::Key keyOf(const float* values) const;
@@ -271,7 +273,7 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   // The first search of the plans that found nothing: where it began and
   // where it left the odometer.
   std::optional<std::pair<PlannedNode, PlannedNode>> roundEnd_;
-  std::unique_ptr<TriangleEdgeIndex> edges_;
+  TriangleEdgeIndex edges_;
   // Committed nodes not yet in a list, oldest first, with whether the
   // commit places them.
   struct DeferredNode {

@@ -14,7 +14,8 @@ namespace velmo {
 
 class TrianglePool {
  public:
-  // A cleared triangle numbered as the next one added (1 for the first).
+  // A triangle unlinked, unchecked and numbered as the next one added (1
+  // for the first); the caller sets its corners.
   Triangle* take() {
     Triangle* t;
     if (!free_.empty()) {
@@ -27,7 +28,10 @@ class TrianglePool {
       }
       t = &blocks_.back()[usedInBlock_++];
     }
-    *t = Triangle{};
+    // What the caller does not set: the links, the flags and the number.
+    t->Next = t->Prev = nullptr;
+    t->Checked = 0;
+    t->removed = false;
     t->order = ++added_;
     return t;
   }

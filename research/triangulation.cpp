@@ -45,8 +45,7 @@ void ResearchState::linkTriangle(Triangle* t) {
   t->Next = triangleHead_;
   if (triangleHead_) triangleHead_->Prev = t;
   triangleHead_ = t;
-  if (!edges_) edges_ = std::make_unique<TriangleEdgeIndex>();
-  edges_->add(t);
+  edges_.add(t);
 }
 
 void ResearchState::unlinkTriangle(Triangle* t) {
@@ -54,14 +53,18 @@ void ResearchState::unlinkTriangle(Triangle* t) {
   if (t->Next) t->Next->Prev = t->Prev;
   t->Next = t->Prev = nullptr;
   t->removed = true;
-  if (edges_) edges_->remove(t);
+  edges_.remove(t);
   triangles_.give(t);
 }
 
 bool ResearchState::AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c) {
   const auto x = static_cast<std::size_t>(record_.AxisX);
   const auto y = static_cast<std::size_t>(record_.AxisY);
-  const PlanePoint pa{a->Value[x], a->Value[y]}, pb{b->Value[x], b->Value[y]}, pc{c->Value[x], c->Value[y]};
+  return addTriangleAt(a, b, c, {a->Value[x], a->Value[y]}, {b->Value[x], b->Value[y]}, {c->Value[x], c->Value[y]});
+}
+
+bool ResearchState::addTriangleAt(ResultNode* a, ResultNode* b, ResultNode* c, PlanePoint pa, PlanePoint pb,
+                                  PlanePoint pc) {
   if (Collinear(pa, pb, pc)) return false;
   Triangle* t = triangles_.take();
   t->VertexA = a;
@@ -86,7 +89,7 @@ void ResearchState::RemoveTriangle(Triangle* t) {
 void ResearchState::RemoveAllTriangles() {
   while (triangleHead_) RemoveTriangle(triangleHead_);
   triangles_.clear();
-  if (edges_) edges_->clear();
+  edges_.clear();
 }
 
 bool ResearchState::sameSlice(const ResultNode& a, const ResultNode& b) const {
@@ -257,7 +260,7 @@ void ResearchState::insertInside(ResultNode* q) {
 }
 
 Triangle* ResearchState::findNeighbour(const Triangle* t, ResultNode* a, ResultNode* b) const {
-  if (!literalFlips_ && edges_) return edges_->across(t, a, b);
+  if (!literalFlips_) return edges_.across(t, a, b);
   for (Triangle* s = triangleHead_; s; s = s->Next) {
     if (s != t && hasVertex(*s, a) && hasVertex(*s, b)) return s;
   }
@@ -285,19 +288,19 @@ bool ResearchState::tryFlips(Triangle* t) {
     ResultNode* d = k == 0 ? s->VertexA : k == 1 ? s->VertexB : s->VertexC;
     RemoveTriangle(t);
     RemoveTriangle(s);
-    AddTriangle(a, c, d);
-    AddTriangle(b, c, d);
+    addTriangleAt(a, c, d, pa, pc, pd);
+    addTriangleAt(b, c, d, pb, pc, pd);
     return true;
   }
   return false;
 }
 
 void ResearchState::flipPass() {
-  if (literalFlips_ || !edges_) {
+  if (literalFlips_) {
     flipPassLiteral();
     return;
   }
-  while (Triangle* t = edges_->firstUnchecked()) {
+  while (Triangle* t = edges_.firstUnchecked()) {
     if (!tryFlips(t)) t->Checked = 1;
   }
 }
