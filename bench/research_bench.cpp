@@ -101,15 +101,17 @@ double oneThreadRate(const std::string& model) {
   return sorted[sorted.size() / 2];
 }
 
-// Besides nodes per second: the speed-up over one thread, and the CPU time
-// per node of the thread that plans, commits and places (the part that
-// does not spread over the workers). Compiling the workers' models before
-// the round and releasing them after it are not timed.
+// Besides nodes per second: the speed-up over one thread, the CPU time per
+// node of the thread that plans and commits (with one thread it also
+// computes and places), and with more threads that of the placing thread.
+// Compiling the workers' models before the round and releasing them after
+// it are not timed.
 void BM_ResearchNodesPerSecond(benchmark::State& bench) {
   const std::string model = modelFile();
   const int threads = static_cast<int>(bench.range(0));
   long nodes = 0;
   double committing = 0;
+  double placing = 0;
   double wall = 0;
   std::unique_ptr<Study> study;
   for (auto _ : bench) {
@@ -121,6 +123,7 @@ void BM_ResearchNodesPerSecond(benchmark::State& bench) {
     const double start = threadSeconds();
     wall += study->run();
     committing += threadSeconds() - start;
+    placing += study->state().placingThreadSeconds();
     nodes += study->state().StoredNodes;
   }
   study.reset();
@@ -130,6 +133,7 @@ void BM_ResearchNodesPerSecond(benchmark::State& bench) {
   bench.SetItemsProcessed(nodes);
   bench.counters["speedup"] = base > 0 ? rate / base : 0;
   bench.counters["main_us_per_node"] = nodes > 0 ? 1e6 * committing / double(nodes) : 0;
+  bench.counters["placing_us_per_node"] = nodes > 0 ? 1e6 * placing / double(nodes) : 0;
 }
 
 // 1, 2, 4, ... threads up to the machine's cores, and the cores themselves.

@@ -97,6 +97,7 @@ void ResearchState::ReindexNodes() {
 void ResearchState::DeferPlacing(bool defer, bool onThread) {
   if (!defer) {
     PlaceDeferredNodes();
+    if (placer_) placingThreadSeconds_ += placer_->busySeconds();
     placer_.reset();
   } else if (onThread && !placer_) {
     // The placing thread reads the grid values of the parameters: they are

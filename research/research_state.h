@@ -158,6 +158,8 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   // Hands the nodes committed since the last hand-over to the placing
   // thread; nothing without one.
   void HandOverDeferred();
+  // The processor time placing took on threads of its own so far (seconds).
+  double placingThreadSeconds() const { return placingThreadSeconds_; }
   bool AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c);
   void RemoveTriangle(Triangle* t);
   void RemoveAllTriangles();
@@ -284,6 +286,7 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   std::vector<DeferredNode> deferred_;
   std::size_t deferredPlaced_ = 0;  // deferred_ before this index are placed
   std::unique_ptr<TaskThread> placer_;
+  double placingThreadSeconds_ = 0;
 };
 
 // The time from `then` to `now`, both times of day in hundredths: across

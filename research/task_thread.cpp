@@ -1,5 +1,7 @@
 #include "research/task_thread.h"
 
+#include <time.h>
+
 namespace velmo {
 
 TaskThread::TaskThread() : thread_(&TaskThread::run, this) {}
@@ -26,6 +28,21 @@ void TaskThread::drain() {
   idle_.wait(lock, [this] { return tasks_.empty() && !busy_; });
 }
 
+double TaskThread::busySeconds() {
+  std::lock_guard lock(mutex_);
+  return busySeconds_;
+}
+
+namespace {
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+}  // namespace
+
 void TaskThread::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -35,8 +52,11 @@ void TaskThread::run() {
     tasks_.pop_front();
     busy_ = true;
     lock.unlock();
+    const double start = threadSeconds();
     task();
+    const double took = threadSeconds() - start;
     lock.lock();
+    busySeconds_ += took;
     busy_ = false;
     if (tasks_.empty()) idle_.notify_all();
   }

@@ -21,6 +21,8 @@ class TaskThread {
   void post(std::function<void()> task);
   // Returns when every task handed over has run.
   void drain();
+  // The processor time the tasks took so far, in seconds.
+  double busySeconds();
 
  private:
   void run();
@@ -31,6 +33,7 @@ class TaskThread {
   std::deque<std::function<void()>> tasks_;
   bool busy_ = false;
   bool closing_ = false;
+  double busySeconds_ = 0;
   std::thread thread_;  // last: it starts once the rest is in place
 };
 
