@@ -12,6 +12,7 @@
 #include "app/model_commands.h"
 #include "graphs/window/graph_window.h"
 #include "model/core/cp866.h"
+#include "research/plot_text.h"
 #include "research/research_state.h"
 #include "tests/app/app_harness.h"
 #include "tests/support/test_support.h"
@@ -265,6 +266,43 @@ TEST_F(ResearchWindowTest, OneParameterPutsTheCriterionOnTheYAxis) {
   EXPECT_EQ(saved->record().AxisY, 2);
   EXPECT_EQ(saved->StoredNodes, 5);
   EXPECT_EQ(shown(kGridFilled), 1);
+}
+
+
+// The check marks of parameter i's value list as NodeMask holds them, one
+// digit per grid value.
+std::string ValueMarks(const ResearchRecord& r, int i) {
+  std::string marks;
+  for (int j = 1; j <= r.NodeCount[AxisSlot(i)]; ++j) marks += char('0' + ((r.NodeMask[AxisSlot(j)] >> (i - 1)) & 1));
+  return marks;
+}
+
+// THREE.MOD shows c (X) and b (Y); a, the hidden parameter, has only its
+// value list, the first of the three below " Параметры:".
+const std::string kOpenHiddenList = "mouse click left 600 145\nwait idle\n";
+
+TEST_F(ResearchWindowTest, TheValueListOfAHiddenParameterSetsItsGridValuesInTheSavedMask) {
+  const struct {
+    const char* keys;  // in the open list of a
+    const char* marks;  // a's grid values 0, 1, 2 afterwards
+  } cases[] = {
+      {"key Esc\n", "100"},                        // the first value starts checked
+      {"key Down\nkey Space\nkey Esc\n", "110"},   // 1 checked beside the first
+      {"key Down\nkey Space\nkey Space\nkey Enter\n", "111"},
+      {"key Space\nkey Enter\n", "010"},           // 0 cleared, Enter shows 1: the only one
+      {"key Space\nkey Up\nkey Enter\n", "100"},   // nothing checked: the shown 0 counts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto saved = session("THREE.MOD", kFillGrid + kOpenHiddenList + c.keys + "wait idle\nkey F2\n");
+    ASSERT_TRUE(saved);
+    const ResearchRecord& r = saved->record();
+    ASSERT_EQ(r.AxisX, 3);
+    ASSERT_EQ(r.AxisY, 2);
+    EXPECT_EQ(ValueMarks(r, 1), c.marks);
+    EXPECT_EQ(ValueMarks(r, 2), "100");  // the shown axes' lists were not touched
+    EXPECT_EQ(ValueMarks(r, 3), "100");
+  }
 }
 
 }  // namespace

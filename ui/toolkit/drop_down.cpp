@@ -131,7 +131,10 @@ bool TDropDownList::checked(int index) const {
 std::vector<bool> TDropDownList::effectiveChecks() const {
   std::vector<bool> out(items_.size());
   bool any = false;
-  for (std::size_t i = 0; i < items_.size(); ++i) any = any || (out[i] = checked(static_cast<int>(i)));
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    out[i] = checked(static_cast<int>(i));
+    any = any || out[i];
+  }
   if (!any && shown_ < static_cast<int>(out.size())) out[shown_] = true;
   return out;
 }
