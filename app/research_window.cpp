@@ -10,6 +10,7 @@
 #include "graphs/window/mark_label.h"
 #include "model/core/cp866.h"
 #include "model/core/format_real.h"
+#include "model/core/text_pair.h"
 #include "model/evaluator.h"
 #include "model/model_context.h"
 #include "research/node_names.h"
@@ -32,6 +33,11 @@ namespace velmo {
 namespace {
 
 std::string Ru(const char* utf8) { return utf8ToCp866(utf8); }
+
+// A text of the window in the program's language.
+std::string Pick(const TProgram& program, std::string_view en, std::string_view ru) {
+  return TextPair::fromUtf8(en, ru).pick(program.language());
+}
 
 constexpr std::uint16_t kRubberBandPattern = 0x5555;
 
@@ -561,6 +567,7 @@ void TResearchInfoView::draw(Canvas& canvas) {
   layout.top = 0;
   layout.windowWidth = size.x + 8;
   layout.windowHeight = windowSize.y - origin.y;
+  if (const TProgram* p = program()) layout.language = p->language();
   DrawResearchInfo(canvas, plot_.research(), layout, plot_.pointer());
 }
 
@@ -584,53 +591,58 @@ void TResearchWindow::buildSidePanel() {
   const ResearchRecord& r = research_.record();
   const int s = size.x;
   insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, 16}, TPoint{s - 40, 56}),
-                                       Ru("расширение зоны      исслед-я   ----------Найти:")));
+                                       Pick(app_, "widening   the study  zone       ----------Find:",
+                                            "расширение зоны      исслед-я   ----------Найти:")));
   struct Cross {
     int dx, dy;
-    const char* text;
+    const char* en;
+    const char* ru;
     int command;
   };
-  const Cross cross[] = {{-40, 20, "^@верхняя граница", cmRangeUp},
-                         {-40, 32, "v@нижняя граница", cmRangeDown},
-                         {-56, 26, "<@левая граница", cmRangeLeft},
-                         {-24, 26, ">@правая граница", cmRangeRight}};
+  const Cross cross[] = {{-40, 20, "^@upper border", "^@верхняя граница", cmRangeUp},
+                         {-40, 32, "v@lower border", "v@нижняя граница", cmRangeDown},
+                         {-56, 26, "<@left border", "<@левая граница", cmRangeLeft},
+                         {-24, 26, ">@right border", ">@правая граница", cmRangeRight}};
   for (const Cross& c : cross) {
     insert(std::make_unique<TButton>(TRect(TPoint{s + c.dx, c.dy}, TPoint{s + c.dx + 16, c.dy + 12}),
-                                     Ru(c.text), c.command));
+                                     Pick(app_, c.en, c.ru), c.command));
   }
   const struct {
-    const char* text;
+    const char* en;
+    const char* ru;
     int command;
-  } finds[] = {{"min@найти минимум критерия", cmFindMin},
-               {"max@найти максимум критерия", cmFindMax},
-               {"dlg@задать параметры расчета в диалоге", cmParamDialog}};
+  } finds[] = {{"min@find the criterion minimum", "min@найти минимум критерия", cmFindMin},
+               {"max@find the criterion maximum", "max@найти максимум критерия", cmFindMax},
+               {"dlg@set the computation parameters in a dialog", "dlg@задать параметры расчета в диалоге",
+                cmParamDialog}};
   for (int i = 0; i < 3; ++i) {
     insert(std::make_unique<TButton>(TRect(TPoint{s - 128 + 40 * i, 48}, TPoint{s - 88 + 40 * i, 60}),
-                                     Ru(finds[i].text), finds[i].command, i == 2));
+                                     Pick(app_, finds[i].en, finds[i].ru), finds[i].command, i == 2));
   }
   int y = 64;
   displayList_ = insert(std::make_unique<TDropDownList>(
       TRect(TPoint{s - 72, y}, TPoint{s - 8, y + 8}),
-      std::vector<std::string>{Ru("выкл"), Ru("точки в зоне ошибок"), Ru("все точки"),
-                               Ru("триангуляция")}));
-  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}), Ru("Cл.инф."),
-                                  displayList_));
+      std::vector<std::string>{Pick(app_, "off", "выкл"), Pick(app_, "error zone points", "точки в зоне ошибок"),
+                               Pick(app_, "all points", "все точки"),
+                               Pick(app_, "triangulation", "триангуляция")}));
+  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}),
+                                  Pick(app_, "Aux.inf", "Cл.инф."), displayList_));
   displayList_->setShown(r.DisplayMode);
   std::vector<std::string> axes;
   for (int i = 1; i <= r.axisCount(); ++i) axes.push_back(Trimmed(r.AxisName[AxisSlot(i)]));
   y += 18;
   axisXList_ = insert(std::make_unique<TDropDownList>(TRect(TPoint{s - 72, y}, TPoint{s - 8, y + 8}), axes));
-  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}), Ru("Ось X"),
-                                  axisXList_));
+  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}),
+                                  Pick(app_, "X axis", "Ось X"), axisXList_));
   axisXList_->setShown(r.AxisX - 1);
   y += 18;
   axisYList_ = insert(std::make_unique<TDropDownList>(TRect(TPoint{s - 72, y}, TPoint{s - 8, y + 8}), axes));
-  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}), Ru("Ось Y"),
-                                  axisYList_));
+  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}),
+                                  Pick(app_, "Y axis", "Ось Y"), axisYList_));
   axisYList_->setShown(r.AxisY - 1);
   y += 20;
   insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
-                                       Ru(" Параметры:")));
+                                       Pick(app_, " Parameters:", " Параметры:")));
   y += 9;
   if (r.ParamCount >= 2) {
     for (int i = 1; i <= r.ParamCount; ++i) {
@@ -648,7 +660,7 @@ void TResearchWindow::buildSidePanel() {
     criteria.push_back(Trimmed(r.AxisName[AxisSlot(r.ParamCount + k)]));
   }
   insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
-                                       Ru("Показатели:")));
+                                       Pick(app_, "Criteria:", "Показатели:")));
   y += 9;
   criteriaBoxes_ = insert(std::make_unique<TCheckBoxes>(
       TRect(TPoint{s - 128, y}, TPoint{s - 64, y + 9 * r.CriterionCount}), criteria));
@@ -661,9 +673,9 @@ void TResearchWindow::buildSidePanel() {
   }
   y += 3;
   insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
-                                       Ru("=======при усл")));
+                                       Pick(app_, "=======if cond", "=======при усл")));
   y += 9;
-  std::vector<std::string> replaced = {Ru("не заменять")};
+  std::vector<std::string> replaced = {Pick(app_, "don't replace", "не заменять")};
   replaced.insert(replaced.end(), criteria.begin(), criteria.end());
   replacedList_ = insert(std::make_unique<TDropDownList>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
                                                          replaced));

@@ -51,7 +51,9 @@ class ResearchWindowTest : public ::testing::Test {
   std::unique_ptr<ResearchState> session(const std::string& name, const std::string& script,
                                          bool fresh = true) {
     const std::string file = model(name, fresh);
-    harness_ = std::make_unique<AppHarness>();
+    AppState initial;
+    initial.language = language_;
+    harness_ = std::make_unique<AppHarness>(initial);
     ModelCommands commands(harness_->app());
     harness_->script(script);
     harness_->run(false, {file});
@@ -77,6 +79,7 @@ class ResearchWindowTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
+  Language language_ = Language::Russian;
   std::unique_ptr<AppHarness> harness_;
 };
 
@@ -302,6 +305,63 @@ TEST_F(ResearchWindowTest, TheValueListOfAHiddenParameterSetsItsGridValuesInTheS
     EXPECT_EQ(ValueMarks(r, 1), c.marks);
     EXPECT_EQ(ValueMarks(r, 2), "100");  // the shown axes' lists were not touched
     EXPECT_EQ(ValueMarks(r, 3), "100");
+  }
+}
+
+
+// Whether `text` stands somewhere in `area` of the picture as the 8 x 8 font
+// draws it: one colour on its strokes, other colours between them.
+bool ShowsText(const Canvas& shot, TRect area, const std::string& text) {
+  Canvas glyphs(8 * int(text.size()), 8);
+  glyphs.setColour(15);
+  glyphs.outTextXY(0, 0, text);
+  for (int y = area.a.y; y + 8 <= area.b.y; ++y) {
+    for (int x = area.a.x; x + glyphs.width() <= area.b.x; ++x) {
+      int colour = -1;
+      bool same = true;
+      for (int gy = 0; gy < 8 && same; ++gy) {
+        for (int gx = 0; gx < glyphs.width() && same; ++gx) {
+          if (glyphs.getPixel(gx, gy) != 15) continue;
+          const int p = shot.getPixel(x + gx, y + gy);
+          if (colour < 0) colour = p;
+          same = p == colour;
+        }
+      }
+      for (int gy = 0; gy < 8 && same; ++gy) {
+        for (int gx = 0; gx < glyphs.width() && same; ++gx) {
+          same = glyphs.getPixel(gx, gy) == 15 || shot.getPixel(x + gx, y + gy) != colour;
+        }
+      }
+      if (same && colour >= 0) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ResearchWindowTest, TheSidePanelAndTheInformationPanelSpeakTheProgramsLanguage) {
+  const struct {
+    const char* en;
+    const char* ru;
+  } texts[] = {
+      {"X axis", "Ось X"},           {"Parameters:", "Параметры:"}, {"Criteria:", "Показатели:"},
+      {"=======if cond", "=======при усл"}, {"don't replace", "не заменять"}, {"view: full", "вид: полностью"},
+      {"Finished", "Закончено"},
+  };
+  for (const Language language : {Language::English, Language::Russian}) {
+    SCOPED_TRACE(int(language));
+    language_ = language;
+    const fs::path png = dir_.path() / "panel.png";
+    ASSERT_TRUE(session("GRID.MOD", kFillGrid + "snapshot " + png.string() + "\n"));
+    std::string error;
+    const auto shot = readPng(png, &error);
+    ASSERT_TRUE(shot) << error;
+    const TRect panel(500, 12, 640, 468);
+    for (const auto& t : texts) {
+      const std::string en = t.en;
+      const std::string ru = Ru(t.ru);
+      EXPECT_EQ(ShowsText(*shot, panel, en), language == Language::English) << t.en;
+      EXPECT_EQ(ShowsText(*shot, panel, ru), language == Language::Russian) << t.en;
+    }
   }
 }
 
