@@ -1,7 +1,5 @@
 #include "app/research_window.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/commands.h"
@@ -117,16 +115,10 @@ int TResearchView::askYesNoCancel(const std::string& text) {
 }
 
 bool TResearchView::askRangeValue(const std::string& title, const std::string& label, float& value) {
-  const std::optional<std::string> typed =
-      inputLineDialog(app_, title, label, Trimmed(FormatReal(value, 0, 0, 0)), 20);
+  const std::optional<double> typed =
+      realInputDialog(app_, title, label, Trimmed(FormatReal(value, 0, 0, 0)), -1e36, 1e36);
   if (!typed) return false;
-  char* end = nullptr;
-  const double v = std::strtod(typed->c_str(), &end);
-  if (end == typed->c_str() || !std::isfinite(v) || std::fabs(v) > 1e36) {
-    app_.messageBox("\x03" + Ru("Недопустимое значение!"), mfError, mfOKButton);
-    return false;
-  }
-  value = static_cast<float>(v);
+  value = static_cast<float>(*typed);
   return true;
 }
 

@@ -365,5 +365,36 @@ TEST_F(ResearchWindowTest, TheSidePanelAndTheInformationPanelSpeakTheProgramsLan
   }
 }
 
+
+// The ">" button of the range cross on a 640-pixel screen: the X axis's
+// maximum.
+const std::string kWidenX = "mouse click left 624 44\nwait idle\n";
+
+TEST_F(ResearchWindowTest, TheRangeDialogTakesOnlyANumberWithinItsRangeAndWidensTheGrid) {
+  // A word is refused with the number line's message and the dialog stays
+  // for the next try; 3 widens b from 0 ... 2 by two steps of 0.5, whose
+  // nodes the sweeps then compute.
+  const fs::path refusal = dir_.path() / "refusal.png";
+  auto widened = session("GRID.MOD", kFillGrid + kWidenX + "type abc\nkey Enter\nwait idle\nsnapshot " +
+                                         refusal.string() + "\nkey Enter\nwait idle\ntype 3\nkey Enter\n" +
+                                         "wait 300\nkey Enter\nwait idle\nkey F2\n");
+  ASSERT_TRUE(widened);
+  EXPECT_EQ(widened->record().NodeCount[2], 7);
+  EXPECT_FLOAT_EQ(widened->record().RangeMax[2], 3);
+  EXPECT_EQ(widened->StoredNodes, 35);
+  std::string error;
+  const auto shot = readPng(refusal, &error);
+  ASSERT_TRUE(shot) << error;
+  EXPECT_TRUE(ShowsText(*shot, TRect(0, 0, 640, 480), Ru("Введите число от -1e+36 до 1e+36")));
+
+  // Beyond the range, then Cancel: nothing changes.
+  auto kept = session("GRID.MOD", kFillGrid + kWidenX + "type 1e40\nkey Enter\nwait idle\nkey Enter\nwait idle\n" +
+                                      "key Esc\nwait idle\nkey F2\n");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->record().NodeCount[2], 5);
+  EXPECT_FLOAT_EQ(kept->record().RangeMax[2], 2);
+  EXPECT_EQ(kept->StoredNodes, 25);
+}
+
 }  // namespace
 }  // namespace velmo
