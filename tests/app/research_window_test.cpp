@@ -366,6 +366,36 @@ TEST_F(ResearchWindowTest, TheSidePanelAndTheInformationPanelSpeakTheProgramsLan
 }
 
 
+TEST_F(ResearchWindowTest, TheGreyKeysMarkAllClearAllOrInvertAndClearingAllLeavesTheShownValue) {
+  // a's list shows 2 (Down Down Enter) before the keys act when it opens again.
+  const std::string showTwo = kOpenHiddenList + "key Down\nkey Down\nkey Enter\nwait idle\n" + kOpenHiddenList;
+  const struct {
+    std::string keys;
+    const char* marks;
+  } cases[] = {
+      {kOpenHiddenList + "key Grey+\nkey Esc\n", "111"},
+      {kOpenHiddenList + "key Grey*\nkey Esc\n", "011"},
+      {kOpenHiddenList + "key Grey+\nkey Grey-\nkey Esc\n", "100"},
+      {showTwo + "key Grey-\nkey Esc\n", "001"},  // only the shown value stays enabled
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const fs::path png = dir_.path() / "slice.png";
+    auto saved = session("THREE.MOD", kFillGrid + c.keys + "wait idle\nsnapshot " + png.string() + "\nkey F2\n");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(ValueMarks(saved->record(), 1), c.marks);
+    // The slice keeps its nodes: the isolines of f still cross the plot.
+    std::string error;
+    const auto shot = readPng(png, &error);
+    ASSERT_TRUE(shot) << error;
+    int white = 0;
+    for (int y = 30; y < 440; ++y) {
+      for (int x = 60; x < 480; ++x) white += shot->getPixel(x, y) == 15;
+    }
+    EXPECT_GT(white, 500);
+  }
+}
+
 // The ">" button of the range cross on a 640-pixel screen: the X axis's
 // maximum.
 const std::string kWidenX = "mouse click left 624 44\nwait idle\n";
