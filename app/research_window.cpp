@@ -8,14 +8,13 @@
 #include "graphs/window/mark_label.h"
 #include "model/core/cp866.h"
 #include "model/core/format_real.h"
+#include "model/core/safe_file_write.h"
 #include "model/core/text_pair.h"
 #include "model/evaluator.h"
 #include "model/model_context.h"
-#include "research/node_names.h"
-#include "model/core/safe_file_write.h"
 #include "research/extremum_search.h"
+#include "research/node_names.h"
 #include "research/plot_text.h"
-#include "ui/toolkit/text_viewer_window.h"
 #include "ui/platform/backend.h"
 #include "ui/toolkit/button.h"
 #include "ui/toolkit/cluster.h"
@@ -25,6 +24,7 @@
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/static_text.h"
 #include "ui/toolkit/std_dialogs.h"
+#include "ui/toolkit/text_viewer_window.h"
 
 namespace velmo {
 
@@ -40,8 +40,13 @@ std::string Pick(const TProgram& program, std::string_view en, std::string_view 
 constexpr std::uint16_t kRubberBandPattern = 0x5555;
 
 // Radio dialog items of the refinement factor; the level is the choice + 1.
-std::vector<std::string> FactorItems() {
-  return {Ru("в 2 раза"), Ru("в 4 раза"), Ru("в 8 раза"), Ru("в 16 раз")};
+std::vector<std::string> FactorItems(const TProgram& program) {
+  return {Pick(program, "by 2", "в 2 раза"), Pick(program, "by 4", "в 4 раза"),
+          Pick(program, "by 8", "в 8 раза"), Pick(program, "by 16", "в 16 раз")};
+}
+
+std::string RefineTitle(const TProgram& program) {
+  return Pick(program, "Reduce grid step", "Уменьшить шаг сетки");
 }
 
 }  // namespace
@@ -179,7 +184,7 @@ void TResearchView::parameterDialog() {
   owner->hide();
   const TRect area = desktop->getExtent();
   auto dialog = std::make_unique<TDialog>(TRect(area.b.x - 136, area.a.y, area.b.x, area.b.y),
-                                          Ru("Параметры:"));
+                                          Pick(app_, "Parameters:", "Параметры:"));
   std::vector<TRealInputLine*> fields;
   if (r.ParamCount >= 2) {
     int y = 24;
@@ -193,11 +198,14 @@ void TResearchView::parameterDialog() {
     }
   }
   const int bottom = area.height() - 8;
-  dialog->insert(std::make_unique<TButton>(TRect(8, bottom - 40, 128, bottom - 24),
-                                           Ru("Считать@запуск моделирования с указанными параметрами"),
-                                           cmRun, true));
-  dialog->insert(std::make_unique<TButton>(TRect(8, bottom - 20, 128, bottom - 4),
-                                           Ru("Отменить@Выйти из режима диалога"), cmCancel));
+  dialog->insert(
+      std::make_unique<TButton>(TRect(8, bottom - 40, 128, bottom - 24),
+                                Pick(app_, "Compute@start a simulation with these parameters",
+                                     "Считать@запуск моделирования с указанными параметрами"),
+                                cmRun, true));
+  dialog->insert(std::make_unique<TButton>(
+      TRect(8, bottom - 20, 128, bottom - 4),
+      Pick(app_, "Cancel@leave the dialog mode", "Отменить@Выйти из режима диалога"), cmCancel));
   TWindow* window = app_.insertWindow(std::move(dialog));
   // The dialog's own loop: everything else goes on to the desktop, so the
   // graph windows of its runs stay usable.
@@ -230,18 +238,21 @@ void TResearchView::continueOrRefine() {
   if (!(r.ZoneSelected == 0 && r.Status == rsPaused)) {
     if (r.ParamCount == 1) {
       const std::string name = Trimmed(r.AxisName[1]);
-      if (confirm("\x03" + Ru("Уменьшить шаг сетки по ~") + name + "~ ?")) {
+      if (confirm("\x03" + Pick(app_, "Reduce grid step along ~", "Уменьшить шаг сетки по ~") +
+                  name + "~ ?")) {
         const std::optional<int> factor =
-            radioDialog(app_, Ru("Уменьшить шаг сетки"), "", FactorItems(), 0);
+            radioDialog(app_, RefineTitle(app_), "", FactorItems(app_), 0);
         if (factor && research_.RefineAllowed(*factor + 1)) research_.RefineChosen(1, *factor + 1, false);
       }
     } else {
-      std::vector<std::string> along = {Ru("по видимым осям")};
-      for (int i = 1; i <= r.ParamCount; ++i) along.push_back(Ru("по ") + Trimmed(r.AxisName[AxisSlot(i)]));
-      const std::optional<int> choice = radioDialog(app_, Ru("Уменьшить шаг сетки"), "", along, 0);
+      std::vector<std::string> along = {Pick(app_, "along visible axes", "по видимым осям")};
+      for (int i = 1; i <= r.ParamCount; ++i) {
+        along.push_back(Pick(app_, "along ", "по ") + Trimmed(r.AxisName[AxisSlot(i)]));
+      }
+      const std::optional<int> choice = radioDialog(app_, RefineTitle(app_), "", along, 0);
       if (choice) {
         const std::optional<int> factor =
-            radioDialog(app_, Ru("Уменьшить шаг сетки"), "", FactorItems(), 0);
+            radioDialog(app_, RefineTitle(app_), "", FactorItems(app_), 0);
         if (factor && research_.RefineAllowed(*factor + 1)) {
           research_.RefineChosen(*choice, *factor + 1, *choice == 0);
         }
@@ -392,13 +403,16 @@ void TResearchView::rangeCommand(int command) {
 
 void TResearchView::findExtremum(bool maximum) {
   ResearchRecord& r = research_.record();
-  const std::string title = Ru(maximum ? "Найти max:" : "Найти min:");
+  const std::string title =
+      maximum ? Pick(app_, "Find max:", "Найти max:") : Pick(app_, "Find min:", "Найти min:");
   std::vector<std::string> criteria;
   for (int k = 1; k <= r.CriterionCount; ++k) criteria.push_back(Trimmed(r.AxisName[AxisSlot(r.ParamCount + k)]));
   const std::optional<int> criterion = radioDialog(app_, title, "", criteria, 0);
   if (!criterion) return;
-  const std::optional<int> where =
-      radioDialog(app_, title, "", {Ru("абсолютный"), Ru("на видимой области")}, 1);
+  const std::optional<int> where = radioDialog(
+      app_, title, "",
+      {Pick(app_, "absolute", "абсолютный"), Pick(app_, "on visible area", "на видимой области")},
+      1);
   if (!where) return;
   const int axis = r.ParamCount + *criterion + 1;
   const bool visibleOnly = *where == 1;
@@ -484,7 +498,9 @@ void TResearchView::rubberBand(TEvent& event) {
     return;
   }
   const bool running = r.Status == rsSimulating;
-  if (running && !confirm("\x03" + Ru("В выделенном диапазоне нет узлов. Прекратить моделирование?"))) {
+  if (running &&
+      !confirm("\x03" + Pick(app_, "No nodes in the selected range. Stop the simulation?",
+                             "В выделенном диапазоне нет узлов. Прекратить моделирование?"))) {
     return;
   }
   if (r.isParameter(r.AxisX)) r.Current[AxisSlot(r.AxisX)] = plot_.ValueAtColumn(std::min(start.x, end.x));
@@ -582,9 +598,10 @@ TResearchWindow::TResearchWindow(const TRect& bounds, ResearchState& research, T
 void TResearchWindow::buildSidePanel() {
   const ResearchRecord& r = research_.record();
   const int s = size.x;
-  insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, 16}, TPoint{s - 40, 56}),
-                                       Pick(app_, "widening   the study  zone       ----------Find:",
-                                            "расширение зоны      исслед-я   ----------Найти:")));
+  insert(
+      std::make_unique<TStaticText>(TRect(TPoint{s - 128, 16}, TPoint{s - 40, 56}),
+                                    Pick(app_, "widening   the study  zone       ----------Find:",
+                                         "расширение зоны      исслед-я   ----------Найти:")));
   struct Cross {
     int dx, dy;
     const char* en;
@@ -596,8 +613,9 @@ void TResearchWindow::buildSidePanel() {
                          {-56, 26, "<@left border", "<@левая граница", cmRangeLeft},
                          {-24, 26, ">@right border", ">@правая граница", cmRangeRight}};
   for (const Cross& c : cross) {
-    insert(std::make_unique<TButton>(TRect(TPoint{s + c.dx, c.dy}, TPoint{s + c.dx + 16, c.dy + 12}),
-                                     Pick(app_, c.en, c.ru), c.command));
+    insert(
+        std::make_unique<TButton>(TRect(TPoint{s + c.dx, c.dy}, TPoint{s + c.dx + 16, c.dy + 12}),
+                                  Pick(app_, c.en, c.ru), c.command));
   }
   const struct {
     const char* en;
@@ -605,18 +623,19 @@ void TResearchWindow::buildSidePanel() {
     int command;
   } finds[] = {{"min@find the criterion minimum", "min@найти минимум критерия", cmFindMin},
                {"max@find the criterion maximum", "max@найти максимум критерия", cmFindMax},
-               {"dlg@set the computation parameters in a dialog", "dlg@задать параметры расчета в диалоге",
-                cmParamDialog}};
+               {"dlg@set the computation parameters in a dialog",
+                "dlg@задать параметры расчета в диалоге", cmParamDialog}};
   for (int i = 0; i < 3; ++i) {
-    insert(std::make_unique<TButton>(TRect(TPoint{s - 128 + 40 * i, 48}, TPoint{s - 88 + 40 * i, 60}),
-                                     Pick(app_, finds[i].en, finds[i].ru), finds[i].command, i == 2));
+    insert(
+        std::make_unique<TButton>(TRect(TPoint{s - 128 + 40 * i, 48}, TPoint{s - 88 + 40 * i, 60}),
+                                  Pick(app_, finds[i].en, finds[i].ru), finds[i].command, i == 2));
   }
   int y = 64;
   displayList_ = insert(std::make_unique<TDropDownList>(
       TRect(TPoint{s - 72, y}, TPoint{s - 8, y + 8}),
-      std::vector<std::string>{Pick(app_, "off", "выкл"), Pick(app_, "error zone points", "точки в зоне ошибок"),
-                               Pick(app_, "all points", "все точки"),
-                               Pick(app_, "triangulation", "триангуляция")}));
+      std::vector<std::string>{
+          Pick(app_, "off", "выкл"), Pick(app_, "error zone points", "точки в зоне ошибок"),
+          Pick(app_, "all points", "все точки"), Pick(app_, "triangulation", "триангуляция")}));
   insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}),
                                   Pick(app_, "Aux.inf", "Cл.инф."), displayList_));
   displayList_->setShown(r.DisplayMode);
@@ -736,7 +755,8 @@ void TResearchWindow::synchroniseControls() {
     } else if (!r.isParameter(newX) && !r.isParameter(newY)) {
       axisXList_->setShown(r.AxisX - 1);
       axisYList_->setShown(r.AxisY - 1);
-      app_.messageBox("\x03" + Ru("Недопустимый выбор осей!"), mfError, mfOKButton);
+      app_.messageBox("\x03" + Pick(app_, "Invalid choice of axes!", "Недопустимый выбор осей!"),
+                      mfError, mfOKButton);
     } else {
       removeLabels();
       r.AxisX = static_cast<std::int16_t>(newX);

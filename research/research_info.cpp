@@ -43,8 +43,9 @@ const ResultNode* NearestNode(const ResearchState& research, float x, float y, b
 }
 
 std::string ViewText(const ResearchRecord& record, Language language) {
-  return record.ZoneView == 1 ? TextPair::fromUtf8("view: selected ", "вид: выделенное").pick(language)
-                              : TextPair::fromUtf8("view: full     ", "вид: полностью ").pick(language);
+  return record.ZoneView == 1
+             ? TextPair::fromUtf8("view: selected ", "вид: выделенное").pick(language)
+             : TextPair::fromUtf8("view: full     ", "вид: полностью ").pick(language);
 }
 
 std::string StatusText(std::uint8_t status, Language language) {

@@ -16,8 +16,8 @@
 #include "research/research_state.h"
 #include "tests/app/app_harness.h"
 #include "tests/support/test_support.h"
-#include "ui/toolkit/desktop.h"
 #include "ui/platform/png_image.h"
+#include "ui/toolkit/desktop.h"
 
 namespace velmo {
 namespace {
@@ -271,12 +271,12 @@ TEST_F(ResearchWindowTest, OneParameterPutsTheCriterionOnTheYAxis) {
   EXPECT_EQ(shown(kGridFilled), 1);
 }
 
-
 // The check marks of parameter i's value list as NodeMask holds them, one
 // digit per grid value.
 std::string ValueMarks(const ResearchRecord& r, int i) {
   std::string marks;
-  for (int j = 1; j <= r.NodeCount[AxisSlot(i)]; ++j) marks += char('0' + ((r.NodeMask[AxisSlot(j)] >> (i - 1)) & 1));
+  for (int j = 1; j <= r.NodeCount[AxisSlot(i)]; ++j)
+    marks += char('0' + ((r.NodeMask[AxisSlot(j)] >> (i - 1)) & 1));
   return marks;
 }
 
@@ -286,14 +286,14 @@ const std::string kOpenHiddenList = "mouse click left 600 145\nwait idle\n";
 
 TEST_F(ResearchWindowTest, TheValueListOfAHiddenParameterSetsItsGridValuesInTheSavedMask) {
   const struct {
-    const char* keys;  // in the open list of a
+    const char* keys;   // in the open list of a
     const char* marks;  // a's grid values 0, 1, 2 afterwards
   } cases[] = {
-      {"key Esc\n", "100"},                        // the first value starts checked
-      {"key Down\nkey Space\nkey Esc\n", "110"},   // 1 checked beside the first
+      {"key Esc\n", "100"},                       // the first value starts checked
+      {"key Down\nkey Space\nkey Esc\n", "110"},  // 1 checked beside the first
       {"key Down\nkey Space\nkey Space\nkey Enter\n", "111"},
-      {"key Space\nkey Enter\n", "010"},           // 0 cleared, Enter shows 1: the only one
-      {"key Space\nkey Up\nkey Enter\n", "100"},   // nothing checked: the shown 0 counts
+      {"key Space\nkey Enter\n", "010"},          // 0 cleared, Enter shows 1: the only one
+      {"key Space\nkey Up\nkey Enter\n", "100"},  // nothing checked: the shown 0 counts
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -307,7 +307,6 @@ TEST_F(ResearchWindowTest, TheValueListOfAHiddenParameterSetsItsGridValuesInTheS
     EXPECT_EQ(ValueMarks(r, 3), "100");
   }
 }
-
 
 // Whether `text` stands somewhere in `area` of the picture as the 8 x 8 font
 // draws it: one colour on its strokes, other colours between them.
@@ -338,37 +337,53 @@ bool ShowsText(const Canvas& shot, TRect area, const std::string& text) {
   return false;
 }
 
-TEST_F(ResearchWindowTest, TheSidePanelAndTheInformationPanelSpeakTheProgramsLanguage) {
+TEST_F(ResearchWindowTest, TheSidePanelTheInformationPanelAndTheDialogsSpeakTheProgramsLanguage) {
   const struct {
     const char* en;
     const char* ru;
   } texts[] = {
-      {"X axis", "Ось X"},           {"Parameters:", "Параметры:"}, {"Criteria:", "Показатели:"},
-      {"=======if cond", "=======при усл"}, {"don't replace", "не заменять"}, {"view: full", "вид: полностью"},
+      {"X axis", "Ось X"},
+      {"Parameters:", "Параметры:"},
+      {"Criteria:", "Показатели:"},
+      {"=======if cond", "=======при усл"},
+      {"don't replace", "не заменять"},
+      {"view: full", "вид: полностью"},
       {"Finished", "Закончено"},
   };
   for (const Language language : {Language::English, Language::Russian}) {
     SCOPED_TRACE(int(language));
     language_ = language;
     const fs::path png = dir_.path() / "panel.png";
-    ASSERT_TRUE(session("GRID.MOD", kFillGrid + "snapshot " + png.string() + "\n"));
+    const fs::path dialog = dir_.path() / "dialog.png";
+    // Then the refinement dialog of F9 (cancelled: the round ends again at
+    // once), and the two criteria refused as axes.
+    ASSERT_TRUE(session("GRID.MOD",
+                        kFillGrid + "snapshot " + png.string() + "\nkey F9\nwait idle\nsnapshot " +
+                            dialog.string() + "\nkey Esc\nwait 100\nkey Enter\nwait idle\n" +
+                            kOpenAxisX + "key Down\nkey Enter\nwait idle\n" + kOpenAxisY +
+                            "key Down\nkey Down\nkey Down\nkey Enter\nwait idle\nkey Enter\n"));
+    const bool english = language == Language::English;
     std::string error;
     const auto shot = readPng(png, &error);
     ASSERT_TRUE(shot) << error;
     const TRect panel(500, 12, 640, 468);
     for (const auto& t : texts) {
-      const std::string en = t.en;
-      const std::string ru = Ru(t.ru);
-      EXPECT_EQ(ShowsText(*shot, panel, en), language == Language::English) << t.en;
-      EXPECT_EQ(ShowsText(*shot, panel, ru), language == Language::Russian) << t.en;
+      EXPECT_EQ(ShowsText(*shot, panel, t.en), english) << t.en;
+      EXPECT_EQ(ShowsText(*shot, panel, Ru(t.ru)), !english) << t.en;
     }
+    const auto refine = readPng(dialog, &error);
+    ASSERT_TRUE(refine) << error;
+    const TRect screen(0, 0, 640, 480);
+    EXPECT_EQ(ShowsText(*refine, screen, "along visible axes"), english);
+    EXPECT_EQ(ShowsText(*refine, screen, Ru("по видимым осям")), !english);
+    EXPECT_EQ(shown(english ? "Invalid choice of axes!" : Ru("Недопустимый выбор осей!")), 1);
   }
 }
 
-
 TEST_F(ResearchWindowTest, TheGreyKeysMarkAllClearAllOrInvertAndClearingAllLeavesTheShownValue) {
   // a's list shows 2 (Down Down Enter) before the keys act when it opens again.
-  const std::string showTwo = kOpenHiddenList + "key Down\nkey Down\nkey Enter\nwait idle\n" + kOpenHiddenList;
+  const std::string showTwo =
+      kOpenHiddenList + "key Down\nkey Down\nkey Enter\nwait idle\n" + kOpenHiddenList;
   const struct {
     std::string keys;
     const char* marks;
@@ -381,7 +396,8 @@ TEST_F(ResearchWindowTest, TheGreyKeysMarkAllClearAllOrInvertAndClearingAllLeave
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     const fs::path png = dir_.path() / "slice.png";
-    auto saved = session("THREE.MOD", kFillGrid + c.keys + "wait idle\nsnapshot " + png.string() + "\nkey F2\n");
+    auto saved = session("THREE.MOD",
+                         kFillGrid + c.keys + "wait idle\nsnapshot " + png.string() + "\nkey F2\n");
     ASSERT_TRUE(saved);
     EXPECT_EQ(ValueMarks(saved->record(), 1), c.marks);
     // The slice keeps its nodes: the isolines of f still cross the plot.
@@ -405,9 +421,10 @@ TEST_F(ResearchWindowTest, TheRangeDialogTakesOnlyANumberWithinItsRangeAndWidens
   // for the next try; 3 widens b from 0 ... 2 by two steps of 0.5, whose
   // nodes the sweeps then compute.
   const fs::path refusal = dir_.path() / "refusal.png";
-  auto widened = session("GRID.MOD", kFillGrid + kWidenX + "type abc\nkey Enter\nwait idle\nsnapshot " +
-                                         refusal.string() + "\nkey Enter\nwait idle\ntype 3\nkey Enter\n" +
-                                         "wait 300\nkey Enter\nwait idle\nkey F2\n");
+  auto widened =
+      session("GRID.MOD", kFillGrid + kWidenX + "type abc\nkey Enter\nwait idle\nsnapshot " +
+                              refusal.string() + "\nkey Enter\nwait idle\ntype 3\nkey Enter\n" +
+                              "wait 300\nkey Enter\nwait idle\nkey F2\n");
   ASSERT_TRUE(widened);
   EXPECT_EQ(widened->record().NodeCount[2], 7);
   EXPECT_FLOAT_EQ(widened->record().RangeMax[2], 3);
@@ -418,7 +435,8 @@ TEST_F(ResearchWindowTest, TheRangeDialogTakesOnlyANumberWithinItsRangeAndWidens
   EXPECT_TRUE(ShowsText(*shot, TRect(0, 0, 640, 480), Ru("Введите число от -1e+36 до 1e+36")));
 
   // Beyond the range, then Cancel: nothing changes.
-  auto kept = session("GRID.MOD", kFillGrid + kWidenX + "type 1e40\nkey Enter\nwait idle\nkey Enter\nwait idle\n" +
+  auto kept = session("GRID.MOD", kFillGrid + kWidenX +
+                                      "type 1e40\nkey Enter\nwait idle\nkey Enter\nwait idle\n" +
                                       "key Esc\nwait idle\nkey F2\n");
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->record().NodeCount[2], 5);

@@ -90,7 +90,8 @@ test::WindowPixels shownScreen(TMainApp& app, SdlBackend& backend, test::X11Read
     if (shot && shot->width == screen.width() && shot->height == screen.height()) {
       differing = 0;
       for (int y = 0; y < shot->height; ++y) {
-        for (int x = 0; x < shot->width; ++x) differing += shot->at(x, y) != rgbOf(screen, screen.getPixel(x, y));
+        for (int x = 0; x < shot->width; ++x)
+          differing += shot->at(x, y) != rgbOf(screen, screen.getPixel(x, y));
       }
       if (differing == 0) return *shot;
     }
@@ -163,8 +164,8 @@ struct SessionStep {
 // Runs the steps, each when the program next waits for input; any question
 // after the last one is answered with Enter. A step that is not done within
 // `patience` fails the session with what it waited for.
-void runSteps(ScriptedApp& app, const std::vector<SessionStep>& script, std::chrono::seconds patience,
-              const std::vector<std::string>& files) {
+void runSteps(ScriptedApp& app, const std::vector<SessionStep>& script,
+              std::chrono::seconds patience, const std::vector<std::string>& files) {
   std::size_t next = 0;
   auto since = std::chrono::steady_clock::now();
   app.onIdle = [&] {
@@ -183,7 +184,8 @@ void runSteps(ScriptedApp& app, const std::vector<SessionStep>& script, std::chr
   };
   app.start(false, files);
   app.run();
-  if (next != script.size()) fail(std::string("the program ended while waiting for ") + script[next].waitsFor);
+  if (next != script.size())
+    fail(std::string("the program ended while waiting for ") + script[next].waitsFor);
 }
 
 [[noreturn]] void runSession(const std::string& display, const fs::path& model) {
@@ -212,13 +214,15 @@ void runSteps(ScriptedApp& app, const std::vector<SessionStep>& script, std::chr
   const std::vector<SessionStep> script = {
       {"the title box", [&] { return app.putEvent(TEvent::key(key::kEnter)), true; }},
       {"the editor", [&] { return app.putEvent(TEvent::key(key::kF9)), true; }},
-      {"the run to end", [&] {
+      {"the run to end",
+       [&] {
          if (state.runActive || !onlyGraphWindow(app)) return false;
          checkWindowShowsTheGraph(app, *backend, x11);
          app.putEvent(TEvent::key(key::kF2));  // the graph window is current
          return true;
        }},
-      {"the graph saved", [&] {
+      {"the graph saved",
+       [&] {
          if (!fs::exists(graphFile)) fail("F2 did not save " + graphFile.string());
          app.putEvent(TEvent::key(key::altLetter('X')));
          return true;
@@ -239,8 +243,8 @@ TEST(SdlRun, AModelRunsIntoItsGraphWindowWhichIsShownAndSaved) {
   EXPECT_EXIT(runSession(server.display(), model), ::testing::ExitedWithCode(0), "");
 }
 
-const std::string kGridFilledText =
-    utf8ToCp866("Сетка заполнена - исследование завершено. Для уменьшения шага сетки нажмите ~F9~!");
+const std::string kGridFilledText = utf8ToCp866(
+    "Сетка заполнена - исследование завершено. Для уменьшения шага сетки нажмите ~F9~!");
 
 // The radio buttons of the modal dialog titled `title`, when one stands.
 TRadioButtons* modalRadios(TMainApp& app, const std::string& title) {
@@ -318,21 +322,23 @@ TRadioButtons* modalRadios(TMainApp& app, const std::string& title) {
     return p;
   };
   const std::string refineTitle = utf8ToCp866("Уменьшить шаг сетки");
-  int midFill = 0;           // nodes stored when the filling plane was looked at
+  int midFill = 0;  // nodes stored when the filling plane was looked at
   bool firstRefinedInZone = false;
   Plot beforeClose;
 
   const std::vector<SessionStep> script = {
       {"the title box", [&] { return app.putEvent(TEvent::key(key::kEnter)), true; }},
       {"the editor", [&] { return app.putEvent(TEvent::key(key::kF9)), true; }},
-      {"the grid to fill", [&] {
+      {"the grid to fill",
+       [&] {
          TResearchWindow* w = window();
          if (!w) return false;
          const int stored = w->view().research().StoredNodes;
          if (midFill == 0 && stored > 0 && stored < 25 && app.modalView() == &app) {
            // Each computed node shows its marker at once.
            const Plot p = plot();
-           if (p.green < 1 || p.green > stored) fail("markers while filling: " + std::to_string(p.green));
+           if (p.green < 1 || p.green > stored)
+             fail("markers while filling: " + std::to_string(p.green));
            midFill = stored;
          }
          if (gridFilledShown() != 1 || app.modalView() == &app) return false;
@@ -340,32 +346,38 @@ TRadioButtons* modalRadios(TMainApp& app, const std::string& title) {
          app.putEvent(TEvent::key(key::kEnter));
          return true;
        }},
-      {"the filled plane", [&] {
+      {"the filled plane",
+       [&] {
          if (app.modalView() != &app) return false;
          const Plot p = plot();
-         if (p.whiteColumns < 300) fail("isolines in only " + std::to_string(p.whiteColumns) + " columns");
+         if (p.whiteColumns < 300)
+           fail("isolines in only " + std::to_string(p.whiteColumns) + " columns");
          mouse(evMouseDown, 150, 100, 1);
          mouse(evMouseMove, 300, 250, 1);
          mouse(evMouseUp, 300, 250, 0);
          app.putEvent(TEvent::key(key::kF9));
          return true;
        }},
-      {"the refinement dialog", [&] {
+      {"the refinement dialog",
+       [&] {
          TRadioButtons* along = modalRadios(app, refineTitle);
          if (!along) return false;
          const ResearchRecord& r = window()->view().research().record();
          if (r.ZoneSelected != 1 || r.PassCounter != 8) fail("the drag selected no zone");
-         if (along->itemCount() != 3 || along->chosen() != 0) fail("the refinement offers no visible axes first");
+         if (along->itemCount() != 3 || along->chosen() != 0)
+           fail("the refinement offers no visible axes first");
          app.putEvent(TEvent::key(key::kEnter));  // along the visible axes
          return true;
        }},
-      {"the factor dialog", [&] {
+      {"the factor dialog",
+       [&] {
          TRadioButtons* factor = modalRadios(app, refineTitle);
          if (!factor || factor->itemCount() != 4) return false;
          app.putEvent(TEvent::key(key::kEnter));  // twice as fine
          return true;
        }},
-      {"the refined grid to fill", [&] {
+      {"the refined grid to fill",
+       [&] {
          ResearchState& research = window()->view().research();
          const ResearchRecord& r = research.record();
          if (research.StoredNodes == 26) {
@@ -373,50 +385,59 @@ TRadioButtons* modalRadios(TMainApp& app, const std::string& title) {
            firstRefinedInZone = true;
            for (int axis : {int(r.AxisX), int(r.AxisY)}) {
              const float v = r.Current[AxisSlot(axis)];
-             firstRefinedInZone = firstRefinedInZone && v >= r.ZoneMin[AxisSlot(axis)] && v <= r.ZoneMax[AxisSlot(axis)];
+             firstRefinedInZone = firstRefinedInZone && v >= r.ZoneMin[AxisSlot(axis)] &&
+                                  v <= r.ZoneMax[AxisSlot(axis)];
            }
            if (!firstRefinedInZone) fail("the first refined node lies outside the zone");
          }
          if (gridFilledShown() != 2 || app.modalView() == &app) return false;
          if (r.NodeCount[1] != 9 || r.NodeCount[2] != 9 || research.StoredNodes != 81) {
-           fail("refined grid: " + std::to_string(r.NodeCount[1]) + " x " + std::to_string(r.NodeCount[2]) +
-                ", nodes " + std::to_string(research.StoredNodes));
+           fail("refined grid: " + std::to_string(r.NodeCount[1]) + " x " +
+                std::to_string(r.NodeCount[2]) + ", nodes " + std::to_string(research.StoredNodes));
          }
          if (!firstRefinedInZone) fail("no refined node was seen first");
          app.putEvent(TEvent::key(key::kEnter));
          return true;
        }},
-      {"the refined plane", [&] {
+      {"the refined plane",
+       [&] {
          if (app.modalView() != &app) return false;
          app.putEvent(TEvent::key(key::kF4));
          app.putEvent(TEvent::key(key::kF2));
          return true;
        }},
-      {"the labels saved", [&] {
+      {"the labels saved",
+       [&] {
          ResearchState& research = window()->view().research();
-         if (research.Modified || research.record().LabelsShown != 1 || research.labels.empty()) return false;
+         if (research.Modified || research.record().LabelsShown != 1 || research.labels.empty())
+           return false;
          if (!fs::exists(resultFile)) fail("F2 did not save " + resultFile.string());
          beforeClose = plot();
          app.putEvent(TEvent::key(key::altFKey(3)));
          return true;
        }},
-      {"the research window to close", [&] {
+      {"the research window to close",
+       [&] {
          if (window() || app.modalView() != &app || state.runActive) return false;
          app.putEvent(TEvent::key(key::kF9));
          return true;
        }},
-      {"the study opened again", [&] {
+      {"the study opened again",
+       [&] {
          if (!window() || gridFilledShown() != 3 || app.modalView() == &app) return false;
          app.putEvent(TEvent::key(key::kEnter));
          return true;
        }},
-      {"the same picture", [&] {
+      {"the same picture",
+       [&] {
          if (!window() || app.modalView() != &app) return false;
          const Plot after = plot();
          if (after.pixels.size() != beforeClose.pixels.size()) fail("the plot changed its size");
          int differing = 0;
-         for (std::size_t i = 0; i < after.pixels.size(); ++i) differing += after.pixels[i] != beforeClose.pixels[i];
-         if (differing != 0) fail("the plot opened again differs in " + std::to_string(differing) + " pixels");
+         for (std::size_t i = 0; i < after.pixels.size(); ++i)
+           differing += after.pixels[i] != beforeClose.pixels[i];
+         if (differing != 0)
+           fail("the plot opened again differs in " + std::to_string(differing) + " pixels");
          if (after.whiteColumns < 300) fail("no isolines after opening again");
          app.putEvent(TEvent::key(key::altLetter('X')));
          return true;

@@ -309,7 +309,8 @@ namespace {
 TEST(ResearchInfo, ViewAndStatusTextsAreFifteenCharactersInBothLanguages) {
   ResearchRecord r;
   for (const Language language : {Language::English, Language::Russian}) {
-    for (std::uint8_t s = rsFinished; s <= rsSimulating; ++s) EXPECT_EQ(StatusText(s, language).size(), 15u);
+    for (std::uint8_t s = rsFinished; s <= rsSimulating; ++s)
+      EXPECT_EQ(StatusText(s, language).size(), 15u);
     for (std::uint8_t view : {0, 1}) {
       r.ZoneView = view;
       EXPECT_EQ(ViewText(r, language).size(), 15u);

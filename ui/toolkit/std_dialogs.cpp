@@ -98,7 +98,8 @@ bool runLineDialog(TProgram& program, const std::string& title, const std::strin
   auto d = std::make_unique<TDialog>(centredOnDesktop(program, width, height), title);
   const TRect c = d->clientRect();
   const int y = c.a.y + 4;
-  std::unique_ptr<TInputLine> line = makeLine(TRect(c.a.x + kCharWidth, y + kRow, c.b.x - kCharWidth, y + kRow + 12));
+  std::unique_ptr<TInputLine> line =
+      makeLine(TRect(c.a.x + kCharWidth, y + kRow, c.b.x - kCharWidth, y + kRow + 12));
   TInputLine* input = line.get();
   d->insert(std::make_unique<TLabel>(TRect(c.a.x + kCharWidth, y, c.b.x - kCharWidth, y + kRow), label, input));
   d->insert(std::move(line));
@@ -118,17 +119,20 @@ std::optional<std::string> inputLineDialog(TProgram& program, const std::string&
                                            int maxLength) {
   std::optional<std::string> typed;
   runLineDialog(
-      program, title, label, [&](const TRect& r) { return std::make_unique<TInputLine>(r, maxLength); }, initial,
+      program, title, label,
+      [&](const TRect& r) { return std::make_unique<TInputLine>(r, maxLength); }, initial,
       [&](const TInputLine& line) { typed = line.text(); });
   return typed;
 }
 
-std::optional<double> realInputDialog(TProgram& program, const std::string& title, const std::string& label,
-                                      const std::string& initial, double min, double max) {
+std::optional<double> realInputDialog(TProgram& program, const std::string& title,
+                                      const std::string& label, const std::string& initial,
+                                      double min, double max) {
   std::optional<double> number;
   runLineDialog(
-      program, title, label, [&](const TRect& r) { return std::make_unique<TRealInputLine>(r, min, max); },
-      initial, [&](const TInputLine& line) { number = static_cast<const TRealInputLine&>(line).value(); });
+      program, title, label,
+      [&](const TRect& r) { return std::make_unique<TRealInputLine>(r, min, max); }, initial,
+      [&](const TInputLine& line) { number = static_cast<const TRealInputLine&>(line).value(); });
   return number;
 }
 

@@ -27,8 +27,9 @@ std::optional<std::string> inputLineDialog(TProgram& program, const std::string&
 // The confirmed number, starting with the text `initial`: OK keeps the
 // dialog open with the number line's message until the text is a number
 // within min ... max.
-std::optional<double> realInputDialog(TProgram& program, const std::string& title, const std::string& label,
-                                      const std::string& initial, double min, double max);
+std::optional<double> realInputDialog(TProgram& program, const std::string& title,
+                                      const std::string& label, const std::string& initial,
+                                      double min, double max);
 
 // Bounds of a w x h dialog centred on the desktop (limited to it).
 TRect centredOnDesktop(const TProgram& program, int w, int h);
