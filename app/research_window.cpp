@@ -662,6 +662,8 @@ void TResearchWindow::buildSidePanel() {
       insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}),
                                       Trimmed(r.AxisName[AxisSlot(i)]), list));
       valueLists_.push_back(list);
+      listedGrids_.push_back(
+          {r.NodeCount[AxisSlot(i)], r.RangeMin[AxisSlot(i)], r.Step[AxisSlot(i)]});
       y += 9;
     }
   }
@@ -776,8 +778,22 @@ void TResearchWindow::synchroniseControls() {
   synchroniseReplacement();
 }
 
+void TResearchWindow::refreshValueLists() {
+  const ResearchRecord& r = research_.record();
+  for (std::size_t list = 0; list < valueLists_.size(); ++list) {
+    const int i = static_cast<int>(list) + 1;
+    const ListedGrid grid{r.NodeCount[AxisSlot(i)], r.RangeMin[AxisSlot(i)], r.Step[AxisSlot(i)]};
+    if (grid == listedGrids_[list]) continue;
+    valueLists_[list]->setItems(valueItems(i));
+    listedGrids_[list] = grid;
+  }
+}
+
 void TResearchWindow::synchroniseValueLists() {
   ResearchRecord& r = research_.record();
+  // A refinement or a range change gave a parameter other grid values: its
+  // list shows them, with the marks NodeMask holds for them.
+  refreshValueLists();
   bool changed = false;
   for (std::size_t list = 0; list < valueLists_.size(); ++list) {
     const int i = static_cast<int>(list) + 1;
@@ -861,6 +877,9 @@ void TResearchWindow::synchroniseReplacement() {
 }
 
 void TResearchWindow::handleEvent(TEvent& event) {
+  // The idle steps may have changed the grid (a temporary refinement ends
+  // with the zone's sweeps): no list opens with values of the grid before.
+  refreshValueLists();
   const bool closing = event.what == evCommand && event.message.command == cmClose;
   TDialog::handleEvent(event);
   if (closing) return;

@@ -412,6 +412,26 @@ TEST_F(ResearchWindowTest, TheGreyKeysMarkAllClearAllOrInvertAndClearingAllLeave
   }
 }
 
+TEST_F(ResearchWindowTest, AValueListFollowsItsParametersGridWhenTheGridIsRefined) {
+  // F9 on the filled grid refines along a (0, 1, 2 becomes 0, 0.5 ... 2);
+  // the list of a then holds the five values, and End marks the last, 2.
+  const fs::path png = dir_.path() / "list.png";
+  auto saved =
+      session("THREE.MOD", kFillGrid + "key F9\nwait idle\nkey Down\nkey Enter\nwait idle\n" +
+                               "key Enter\nwait 600\nkey Enter\nwait idle\n" + kOpenHiddenList +
+                               "snapshot " + png.string() + "\nkey End\nkey Space\nkey Esc\n" +
+                               "wait idle\nkey F2\n");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->record().NodeCount[1], 5);
+  EXPECT_EQ(saved->StoredNodes, 45);
+  EXPECT_EQ(ValueMarks(saved->record(), 1), "10001");
+  std::string error;
+  const auto shot = readPng(png, &error);
+  ASSERT_TRUE(shot) << error;
+  EXPECT_TRUE(
+      ShowsText(*shot, TRect(500, 140, 640, 480), "1.5"));  // the open list shows the new values
+}
+
 // The ">" button of the range cross on a 640-pixel screen: the X axis's
 // maximum.
 const std::string kWidenX = "mouse click left 624 44\nwait idle\n";
