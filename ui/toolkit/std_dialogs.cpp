@@ -89,7 +89,7 @@ namespace {
 // A dialog of one labelled input line made by `makeLine` in the bounds it
 // is given, with OK and Cancel; `take` reads the line when OK confirmed it
 // (a number line refuses OK until its text is acceptable).
-bool runLineDialog(TProgram& program, const std::string& title, const std::string& label,
+void runLineDialog(TProgram& program, const std::string& title, const std::string& label,
                    const std::function<std::unique_ptr<TInputLine>(const TRect&)>& makeLine,
                    const std::string& initial, const std::function<void(const TInputLine&)>& take) {
   const int width = std::max({textWidth(title) + 8 * kCharWidth, textWidth(label) + 4 * kCharWidth,
@@ -107,9 +107,7 @@ bool runLineDialog(TProgram& program, const std::string& title, const std::strin
   addOkCancelButtons(program, *d, y + kRow + 12 + 10);
   input->select();
   std::unique_ptr<TWindow> window = std::move(d);
-  if (program.execDialog(window) != cmOK) return false;
-  take(*input);
-  return true;
+  if (program.execDialog(window) == cmOK) take(*input);
 }
 
 }  // namespace
