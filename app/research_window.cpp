@@ -876,7 +876,26 @@ void TResearchWindow::synchroniseReplacement() {
   research_.Modified = true;
 }
 
+void TResearchWindow::rebuildSidePanel() {
+  std::vector<TView*> panel;
+  for (const auto& v : subviews()) {
+    if (v.get() != view_ && !dynamic_cast<TMarkLabel*>(v.get())) panel.push_back(v.get());
+  }
+  for (TView* v : panel) {
+    std::unique_ptr<TView> taken = remove(v);
+    if (TProgram* p = program()) p->dispose(std::move(taken));
+  }
+  valueLists_.clear();
+  listedGrids_.clear();
+  levelLines_.clear();
+  // The controls come back with what the research holds, which every event
+  // has brought up to date.
+  buildSidePanel();
+  drawView();
+}
+
 void TResearchWindow::handleEvent(TEvent& event) {
+  if (event.what == evBroadcast && event.message.command == cmLanguageChanged) rebuildSidePanel();
   // The idle steps may have changed the grid (a temporary refinement ends
   // with the zone's sweeps): no list opens with values of the grid before.
   refreshValueLists();

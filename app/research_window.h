@@ -131,6 +131,8 @@ class TResearchWindow : public TDialog {
 
  private:
   void buildSidePanel();
+  // The side panel in the program's language again, after a change of it.
+  void rebuildSidePanel();
   void synchronise();
   void synchroniseControls();
   void synchroniseValueLists();

@@ -432,6 +432,26 @@ TEST_F(ResearchWindowTest, AValueListFollowsItsParametersGridWhenTheGridIsRefine
       ShowsText(*shot, TRect(500, 140, 640, 480), "1.5"));  // the open list shows the new values
 }
 
+TEST_F(ResearchWindowTest, SwitchingTheLanguageWhileTheWindowIsOpenRebuildsTheSidePanel) {
+  // Options ("Настройки", Alt+Y on the Cyrillic layout), Language ("Язык",
+  // z), English (the row above Russian).
+  const fs::path png = dir_.path() / "switched.png";
+  auto saved = session("GRID.MOD",
+                       kFillGrid + "key Alt+Y\nkey z\nwait idle\nkey Up\nkey Enter\nwait idle\n" +
+                           "snapshot " + png.string() + "\nkey F2\n");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(harness_->state().language, Language::English);
+  std::string error;
+  const auto shot = readPng(png, &error);
+  ASSERT_TRUE(shot) << error;
+  const TRect panel(500, 12, 640, 468);
+  EXPECT_TRUE(ShowsText(*shot, panel, "X axis"));
+  EXPECT_FALSE(ShowsText(*shot, panel, Ru("Ось X")));
+  EXPECT_TRUE(ShowsText(*shot, panel, "view: full"));
+  EXPECT_EQ(saved->record().AxisX, 2);  // the research as it was
+  EXPECT_EQ(saved->StoredNodes, 25);
+}
+
 // The ">" button of the range cross on a 640-pixel screen: the X axis's
 // maximum.
 const std::string kWidenX = "mouse click left 624 44\nwait idle\n";
