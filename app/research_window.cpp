@@ -778,7 +778,15 @@ void TResearchWindow::synchroniseControls() {
   synchroniseReplacement();
 }
 
+bool TResearchWindow::listOpen() const {
+  // A value list's pop-up is a modal view of its own; the window runs
+  // without one.
+  const TProgram* p = program();
+  return p && p->modalView() != p;
+}
+
 void TResearchWindow::refreshValueLists() {
+  if (listOpen()) return;
   const ResearchRecord& r = research_.record();
   for (std::size_t list = 0; list < valueLists_.size(); ++list) {
     const int i = static_cast<int>(list) + 1;
@@ -790,9 +798,12 @@ void TResearchWindow::refreshValueLists() {
 }
 
 void TResearchWindow::synchroniseValueLists() {
+  // The marks of an open list count when it closes.
+  if (listOpen()) return;
   ResearchRecord& r = research_.record();
   // A refinement or a range change gave a parameter other grid values: its
-  // list shows them, with the marks NodeMask holds for them.
+  // list shows them, with the marks NodeMask holds for them (marks set in
+  // the list meanwhile named values of the grid before and are dropped).
   refreshValueLists();
   bool changed = false;
   for (std::size_t list = 0; list < valueLists_.size(); ++list) {

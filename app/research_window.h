@@ -144,6 +144,8 @@ class TResearchWindow : public TDialog {
   std::vector<std::string> valueItems(int i) const;
   // Builds the value lists again whose parameter's grid changed.
   void refreshValueLists();
+  // Whether a modal view (a value list's pop-up among them) stands.
+  bool listOpen() const;
 
   // The grid a value list was built for.
   struct ListedGrid {
