@@ -243,6 +243,9 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   void linkTriangle(Triangle* t);
   // AddTriangle with the corners' places on the plane already at hand.
   bool addTriangleAt(ResultNode* a, ResultNode* b, ResultNode* c, PlanePoint pa, PlanePoint pb, PlanePoint pc);
+  // The triangles' corners taken again when the shown axes changed since
+  // they were taken (the window swaps them without a re-sort).
+  void syncCorners();
   void unlinkTriangle(Triangle* t);
   bool sameSlice(const ResultNode& a, const ResultNode& b) const;
   NodeGridIndex::Key keyOf(const float* values) const;
@@ -276,6 +279,9 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   // where it left the odometer.
   std::optional<std::pair<PlannedNode, PlannedNode>> roundEnd_;
   TriangleEdgeIndex edges_;
+  // The shown axes the triangles' corners were taken with.
+  std::int16_t cornerAxisX_ = 0;
+  std::int16_t cornerAxisY_ = 0;
   // Committed nodes not yet in a list, oldest first, with whether the
   // commit places them.
   struct DeferredNode {

@@ -57,7 +57,20 @@ void ResearchState::unlinkTriangle(Triangle* t) {
   triangles_.give(t);
 }
 
+void ResearchState::syncCorners() {
+  if (cornerAxisX_ == record_.AxisX && cornerAxisY_ == record_.AxisY) return;
+  cornerAxisX_ = record_.AxisX;
+  cornerAxisY_ = record_.AxisY;
+  const auto x = static_cast<std::size_t>(record_.AxisX);
+  const auto y = static_cast<std::size_t>(record_.AxisY);
+  for (Triangle* t = triangleHead_; t; t = t->Next) {
+    const ResultNode* vertices[3] = {t->VertexA, t->VertexB, t->VertexC};
+    for (int k = 0; k < 3; ++k) t->corner[k] = {vertices[k]->Value[x], vertices[k]->Value[y]};
+  }
+}
+
 bool ResearchState::AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c) {
+  syncCorners();
   const auto x = static_cast<std::size_t>(record_.AxisX);
   const auto y = static_cast<std::size_t>(record_.AxisY);
   return addTriangleAt(a, b, c, {a->Value[x], a->Value[y]}, {b->Value[x], b->Value[y]}, {c->Value[x], c->Value[y]});
@@ -107,6 +120,7 @@ void ResearchState::movePlaced(ResultNode* n) {
 
 void ResearchState::placeInTriangulation(ResultNode* q) {
   if (!InSlice(*q, true)) return;
+  syncCorners();
   if (!PlacedNodes.head) {
     startTriangulation(q);
     return;

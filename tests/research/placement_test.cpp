@@ -190,6 +190,26 @@ TEST(Placement, TheIndexedFlipPassGivesTheTrianglesOfTheLiteralOne) {
   expectSameTriangulation(rows, 3.1f, 0.1f);
 }
 
+TEST(Placement, AfterTheShownAxesAreSwappedTheFlipsReadTheSwappedAxes) {
+  // The window swaps the axes without a re-sort; the nodes placed after it
+  // flip with the places of the triangles' corners on the new axes.
+  Plane p(0, 4, 0, 4, 1);
+  for (int i = 0; i <= 3; ++i) {
+    for (int j = 0; j <= 3; ++j) p.place(float(i), float(j) * 0.7f);
+  }
+  std::swap(p.state.record().AxisX, p.state.record().AxisY);
+  p.place(4, 1.3f);
+  int checked = 0;
+  for (const Triangle* t = p.state.triangles(); t; t = t->Next) {
+    const ResultNode* vertices[3] = {t->VertexA, t->VertexB, t->VertexC};
+    for (int k = 0; k < 3; ++k, ++checked) {
+      EXPECT_EQ(t->corner[k].x, vertices[k]->Value[2]);
+      EXPECT_EQ(t->corner[k].y, vertices[k]->Value[1]);
+    }
+  }
+  EXPECT_GT(checked, 40);
+}
+
 TEST(Placement, CurvesAreOrderedByTheOtherParametersFromTheLastThenTheShownOne) {
   // Parameters 1 .. 3, the shown parameter 2 against criterion 4.
   ResearchState s("CURVES.RSH");
