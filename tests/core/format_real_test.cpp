@@ -82,7 +82,7 @@ TEST(FormatRealTest, TableOfEdgeCases) {
 // Reals and singles are doubles: their 15 digits come from the library's
 // double conversion, which must give what printf gives for the same value,
 // ties included; and a table field, built without the steps' strings, must
-// be FormatReal's text. Values with short decimal forms (ties at the digits
+// be FormatReal's text, of either sign. Values with short decimal forms (ties at the digits
 // dropped), singles of every exponent and random doubles.
 TEST(FormatRealTest, DoublesAndTableFieldsAsThePrintfWayGivesThem) {
   std::mt19937_64 random(7);
@@ -112,6 +112,11 @@ TEST(FormatRealTest, DoublesAndTableFieldsAsThePrintfWayGivesThem) {
     std::string field;
     AppendTableField(field, v);
     ASSERT_EQ(field, FormatReal(v, 0, 16, 0)) << std::hexfloat << v;
+    for (const double negated : {d, -d}) {
+      char written[kTableFieldWidth];
+      ASSERT_EQ(WriteTableField(written, negated), written + kTableFieldWidth);
+      ASSERT_EQ(std::string(written, kTableFieldWidth), FormatReal(negated, 0, 16, 0)) << std::hexfloat << negated;
+    }
     ++checked;
   }
   EXPECT_GT(checked, 190000);
