@@ -68,14 +68,16 @@ bool exactForm(double value, DecimalForm& form) {
   // 16 digits: the estimate was right, one digit to round away; 17: it was
   // one low, two digits.
   const bool seventeen = integer >= 10 * kBeyond;
-  // (Each a division by a constant: one by a variable costs more than all
-  // the rest of the conversion.)
-  std::uint64_t digits = seventeen ? integer / 100 : integer / 10;
-  const std::uint64_t rest = seventeen ? integer % 100 : integer % 10;
+  // Both divisions by constants, then a choice: cheaper than a branch that
+  // the digits of the data decide, or than a division by a variable.
+  const std::uint64_t tens = integer / 10;
+  const std::uint64_t hundreds = integer / 100;
+  std::uint64_t digits = seventeen ? hundreds : tens;
+  const std::uint64_t rest = seventeen ? integer - hundreds * 100 : integer - tens * 10;
   const std::uint64_t half = seventeen ? 50 : 5;
   // Exactly half (nothing below) goes to the even neighbour.
-  if (rest > half || (rest == half && (fraction || (digits & 1) != 0))) ++digits;
-  int exponent = estimate + (seventeen ? 1 : 0);
+  digits += static_cast<std::uint64_t>(rest > half || (rest == half && (fraction || (digits & 1) != 0)));
+  int exponent = estimate + static_cast<int>(seventeen);
   if (digits == kBeyond) {
     digits = kLowest;
     ++exponent;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "model/core/decimal_form.h"
 
@@ -302,7 +303,9 @@ char* writeTableField(char* out, const DecimalForm& d, bool negative) {
   if (form == Form::Exponent) n = (m > 1 ? m + 1 : 1) + 1 + (e < 0 ? 1 : 0) + exponentDigits;
 
   const int first = kWidth - n;
-  for (int i = 0; i < kWidth; ++i) out[i] = i < first ? ' ' : '0';
+  // Blanks, then zeros from `first` on: 16 bytes of the frame from its place.
+  static constexpr char kFrame[] = "                0000000000000000";
+  std::memcpy(out, kFrame + kWidth - first, kWidth);
   if (s) out[first - 1] = '-';
   char* const text = out + first;
   switch (form) {
