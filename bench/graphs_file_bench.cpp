@@ -75,11 +75,14 @@ std::unique_ptr<TGraphView> longRun(MemoryBudget& budget) {
   return view;
 }
 
+// The graph file and its reading, per row of 16 values (the time shown
+// divided by the 100 000 rows).
 void BM_SaveGraph(benchmark::State& state) {
   MemoryBudget budget(std::int64_t{1} << 30);
   auto view = longRun(budget);
   const std::string path = scratch("save.GR1");
   for (auto _ : state) benchmark::DoNotOptimize(SaveGraph(*view, path).Ok);
+  state.SetItemsProcessed(state.iterations() * view->store.SampleCount());
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveGraph)->Unit(benchmark::kMillisecond);
@@ -89,6 +92,7 @@ void BM_LoadGraph(benchmark::State& state) {
   const std::string path = scratch("load.GR1");
   SaveGraph(*longRun(budget), path);
   for (auto _ : state) benchmark::DoNotOptimize(LoadGraph(budget, path).Code);
+  state.SetItemsProcessed(state.iterations() * 100000);
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadGraph)->Unit(benchmark::kMillisecond);
