@@ -82,7 +82,9 @@ void BM_SaveGraph(benchmark::State& state) {
   auto view = longRun(budget);
   const std::string path = scratch("save.GR1");
   for (auto _ : state) benchmark::DoNotOptimize(SaveGraph(*view, path).Ok);
-  state.SetItemsProcessed(state.iterations() * view->store.SampleCount());
+  state.counters["s_per_row"] = benchmark::Counter(double(view->store.SampleCount()),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveGraph)->Unit(benchmark::kMillisecond);
@@ -92,7 +94,8 @@ void BM_LoadGraph(benchmark::State& state) {
   const std::string path = scratch("load.GR1");
   SaveGraph(*longRun(budget), path);
   for (auto _ : state) benchmark::DoNotOptimize(LoadGraph(budget, path).Code);
-  state.SetItemsProcessed(state.iterations() * 100000);
+  state.counters["s_per_row"] = benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate |
+                                                               benchmark::Counter::kInvert);
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadGraph)->Unit(benchmark::kMillisecond);
