@@ -1,7 +1,6 @@
 #include "model/core/format_real.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -217,25 +216,15 @@ std::string FormatReal(long double value, int precision, int width, int digits) 
   return padLeft(std::move(text), width);
 }
 
+// --- the table field ------------------------------------------------------------
 
 namespace {
 
-constexpr std::uint64_t kPowersOfTen[] = {1,
-                                          10,
-                                          100,
-                                          1000,
-                                          10000,
-                                          100000,
-                                          1000000,
-                                          10000000,
-                                          100000000,
-                                          1000000000,
-                                          10000000000,
-                                          100000000000,
-                                          1000000000000,
-                                          10000000000000,
-                                          100000000000000,
-                                          1000000000000000};
+// 10^0 .. 10^15.
+constexpr std::uint64_t kPowersOfTen[] = {
+    1,           10,           100,           1000,           10000,           100000,
+    1000000,     10000000,     100000000,     1000000000,     10000000000,     100000000000,
+    1000000000000, 10000000000000, 100000000000000, 1000000000000000};
 
 // The last `count` digits of `number` at `out`, two at a time, from the
 // right; the places left of its leading digit are not touched.
