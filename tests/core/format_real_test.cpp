@@ -152,13 +152,22 @@ TEST(FormatRealTest, ReferenceVectors) {
   const auto doc = nlohmann::json::parse(test::readFileText(path));
   const auto& cases = doc.at("cases");
   ASSERT_FALSE(cases.empty());
+  int tableCases = 0;
   for (const auto& c : cases) {
     const std::string hex = c.at("value_hex");
     const long double value = std::strtod(hex.c_str(), nullptr);
     EXPECT_EQ(FormatReal(value, c.at("precision"), c.at("width"), c.at("digits")),
               c.at("text").get<std::string>())
         << c.at("id") << " value " << hex;
+    // The table's own formatter gives the table's cases the same texts.
+    if (c.at("precision") == 0 && c.at("width") == kTableFieldWidth && c.at("digits") == 0) {
+      char field[kTableFieldWidth];
+      WriteTableField(field, static_cast<double>(value));
+      EXPECT_EQ(std::string(field, kTableFieldWidth), c.at("text").get<std::string>()) << c.at("id");
+      ++tableCases;
+    }
   }
+  EXPECT_GT(tableCases, 0);
 }
 
 }  // namespace
