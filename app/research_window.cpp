@@ -1,7 +1,5 @@
 #include "app/research_window.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/commands.h"
@@ -10,13 +8,13 @@
 #include "graphs/window/mark_label.h"
 #include "model/core/cp866.h"
 #include "model/core/format_real.h"
+#include "model/core/safe_file_write.h"
+#include "model/core/text_pair.h"
 #include "model/evaluator.h"
 #include "model/model_context.h"
-#include "research/node_names.h"
-#include "model/core/safe_file_write.h"
 #include "research/extremum_search.h"
+#include "research/node_names.h"
 #include "research/plot_text.h"
-#include "ui/toolkit/text_viewer_window.h"
 #include "ui/platform/backend.h"
 #include "ui/toolkit/button.h"
 #include "ui/toolkit/cluster.h"
@@ -26,6 +24,7 @@
 #include "ui/toolkit/message_box.h"
 #include "ui/toolkit/static_text.h"
 #include "ui/toolkit/std_dialogs.h"
+#include "ui/toolkit/text_viewer_window.h"
 
 namespace velmo {
 
@@ -33,11 +32,21 @@ namespace {
 
 std::string Ru(const char* utf8) { return utf8ToCp866(utf8); }
 
+// A text of the window in the program's language.
+std::string Pick(const TProgram& program, std::string_view en, std::string_view ru) {
+  return TextPair::fromUtf8(en, ru).pick(program.language());
+}
+
 constexpr std::uint16_t kRubberBandPattern = 0x5555;
 
 // Radio dialog items of the refinement factor; the level is the choice + 1.
-std::vector<std::string> FactorItems() {
-  return {Ru("в 2 раза"), Ru("в 4 раза"), Ru("в 8 раза"), Ru("в 16 раз")};
+std::vector<std::string> FactorItems(const TProgram& program) {
+  return {Pick(program, "by 2", "в 2 раза"), Pick(program, "by 4", "в 4 раза"),
+          Pick(program, "by 8", "в 8 раза"), Pick(program, "by 16", "в 16 раз")};
+}
+
+std::string RefineTitle(const TProgram& program) {
+  return Pick(program, "Reduce grid step", "Уменьшить шаг сетки");
 }
 
 }  // namespace
@@ -111,16 +120,10 @@ int TResearchView::askYesNoCancel(const std::string& text) {
 }
 
 bool TResearchView::askRangeValue(const std::string& title, const std::string& label, float& value) {
-  const std::optional<std::string> typed =
-      inputLineDialog(app_, title, label, Trimmed(FormatReal(value, 0, 0, 0)), 20);
+  const std::optional<double> typed =
+      realInputDialog(app_, title, label, Trimmed(FormatReal(value, 0, 0, 0)), -1e36, 1e36);
   if (!typed) return false;
-  char* end = nullptr;
-  const double v = std::strtod(typed->c_str(), &end);
-  if (end == typed->c_str() || !std::isfinite(v) || std::fabs(v) > 1e36) {
-    app_.messageBox("\x03" + Ru("Недопустимое значение!"), mfError, mfOKButton);
-    return false;
-  }
-  value = static_cast<float>(v);
+  value = static_cast<float>(*typed);
   return true;
 }
 
@@ -181,7 +184,7 @@ void TResearchView::parameterDialog() {
   owner->hide();
   const TRect area = desktop->getExtent();
   auto dialog = std::make_unique<TDialog>(TRect(area.b.x - 136, area.a.y, area.b.x, area.b.y),
-                                          Ru("Параметры:"));
+                                          Pick(app_, "Parameters:", "Параметры:"));
   std::vector<TRealInputLine*> fields;
   if (r.ParamCount >= 2) {
     int y = 24;
@@ -195,11 +198,14 @@ void TResearchView::parameterDialog() {
     }
   }
   const int bottom = area.height() - 8;
-  dialog->insert(std::make_unique<TButton>(TRect(8, bottom - 40, 128, bottom - 24),
-                                           Ru("Считать@запуск моделирования с указанными параметрами"),
-                                           cmRun, true));
-  dialog->insert(std::make_unique<TButton>(TRect(8, bottom - 20, 128, bottom - 4),
-                                           Ru("Отменить@Выйти из режима диалога"), cmCancel));
+  dialog->insert(
+      std::make_unique<TButton>(TRect(8, bottom - 40, 128, bottom - 24),
+                                Pick(app_, "Compute@start a simulation with these parameters",
+                                     "Считать@запуск моделирования с указанными параметрами"),
+                                cmRun, true));
+  dialog->insert(std::make_unique<TButton>(
+      TRect(8, bottom - 20, 128, bottom - 4),
+      Pick(app_, "Cancel@leave the dialog mode", "Отменить@Выйти из режима диалога"), cmCancel));
   TWindow* window = app_.insertWindow(std::move(dialog));
   // The dialog's own loop: everything else goes on to the desktop, so the
   // graph windows of its runs stay usable.
@@ -232,18 +238,21 @@ void TResearchView::continueOrRefine() {
   if (!(r.ZoneSelected == 0 && r.Status == rsPaused)) {
     if (r.ParamCount == 1) {
       const std::string name = Trimmed(r.AxisName[1]);
-      if (confirm("\x03" + Ru("Уменьшить шаг сетки по ~") + name + "~ ?")) {
+      if (confirm("\x03" + Pick(app_, "Reduce grid step along ~", "Уменьшить шаг сетки по ~") +
+                  name + "~ ?")) {
         const std::optional<int> factor =
-            radioDialog(app_, Ru("Уменьшить шаг сетки"), "", FactorItems(), 0);
+            radioDialog(app_, RefineTitle(app_), "", FactorItems(app_), 0);
         if (factor && research_.RefineAllowed(*factor + 1)) research_.RefineChosen(1, *factor + 1, false);
       }
     } else {
-      std::vector<std::string> along = {Ru("по видимым осям")};
-      for (int i = 1; i <= r.ParamCount; ++i) along.push_back(Ru("по ") + Trimmed(r.AxisName[AxisSlot(i)]));
-      const std::optional<int> choice = radioDialog(app_, Ru("Уменьшить шаг сетки"), "", along, 0);
+      std::vector<std::string> along = {Pick(app_, "along visible axes", "по видимым осям")};
+      for (int i = 1; i <= r.ParamCount; ++i) {
+        along.push_back(Pick(app_, "along ", "по ") + Trimmed(r.AxisName[AxisSlot(i)]));
+      }
+      const std::optional<int> choice = radioDialog(app_, RefineTitle(app_), "", along, 0);
       if (choice) {
         const std::optional<int> factor =
-            radioDialog(app_, Ru("Уменьшить шаг сетки"), "", FactorItems(), 0);
+            radioDialog(app_, RefineTitle(app_), "", FactorItems(app_), 0);
         if (factor && research_.RefineAllowed(*factor + 1)) {
           research_.RefineChosen(*choice, *factor + 1, *choice == 0);
         }
@@ -394,13 +403,16 @@ void TResearchView::rangeCommand(int command) {
 
 void TResearchView::findExtremum(bool maximum) {
   ResearchRecord& r = research_.record();
-  const std::string title = Ru(maximum ? "Найти max:" : "Найти min:");
+  const std::string title =
+      maximum ? Pick(app_, "Find max:", "Найти max:") : Pick(app_, "Find min:", "Найти min:");
   std::vector<std::string> criteria;
   for (int k = 1; k <= r.CriterionCount; ++k) criteria.push_back(Trimmed(r.AxisName[AxisSlot(r.ParamCount + k)]));
   const std::optional<int> criterion = radioDialog(app_, title, "", criteria, 0);
   if (!criterion) return;
-  const std::optional<int> where =
-      radioDialog(app_, title, "", {Ru("абсолютный"), Ru("на видимой области")}, 1);
+  const std::optional<int> where = radioDialog(
+      app_, title, "",
+      {Pick(app_, "absolute", "абсолютный"), Pick(app_, "on visible area", "на видимой области")},
+      1);
   if (!where) return;
   const int axis = r.ParamCount + *criterion + 1;
   const bool visibleOnly = *where == 1;
@@ -486,7 +498,9 @@ void TResearchView::rubberBand(TEvent& event) {
     return;
   }
   const bool running = r.Status == rsSimulating;
-  if (running && !confirm("\x03" + Ru("В выделенном диапазоне нет узлов. Прекратить моделирование?"))) {
+  if (running &&
+      !confirm("\x03" + Pick(app_, "No nodes in the selected range. Stop the simulation?",
+                             "В выделенном диапазоне нет узлов. Прекратить моделирование?"))) {
     return;
   }
   if (r.isParameter(r.AxisX)) r.Current[AxisSlot(r.AxisX)] = plot_.ValueAtColumn(std::min(start.x, end.x));
@@ -561,6 +575,7 @@ void TResearchInfoView::draw(Canvas& canvas) {
   layout.top = 0;
   layout.windowWidth = size.x + 8;
   layout.windowHeight = windowSize.y - origin.y;
+  if (const TProgram* p = program()) layout.language = p->language();
   DrawResearchInfo(canvas, plot_.research(), layout, plot_.pointer());
 }
 
@@ -583,54 +598,62 @@ TResearchWindow::TResearchWindow(const TRect& bounds, ResearchState& research, T
 void TResearchWindow::buildSidePanel() {
   const ResearchRecord& r = research_.record();
   const int s = size.x;
-  insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, 16}, TPoint{s - 40, 56}),
-                                       Ru("расширение зоны      исслед-я   ----------Найти:")));
+  insert(
+      std::make_unique<TStaticText>(TRect(TPoint{s - 128, 16}, TPoint{s - 40, 56}),
+                                    Pick(app_, "widening   the study  zone       ----------Find:",
+                                         "расширение зоны      исслед-я   ----------Найти:")));
   struct Cross {
     int dx, dy;
-    const char* text;
+    const char* en;
+    const char* ru;
     int command;
   };
-  const Cross cross[] = {{-40, 20, "^@верхняя граница", cmRangeUp},
-                         {-40, 32, "v@нижняя граница", cmRangeDown},
-                         {-56, 26, "<@левая граница", cmRangeLeft},
-                         {-24, 26, ">@правая граница", cmRangeRight}};
+  const Cross cross[] = {{-40, 20, "^@upper border", "^@верхняя граница", cmRangeUp},
+                         {-40, 32, "v@lower border", "v@нижняя граница", cmRangeDown},
+                         {-56, 26, "<@left border", "<@левая граница", cmRangeLeft},
+                         {-24, 26, ">@right border", ">@правая граница", cmRangeRight}};
   for (const Cross& c : cross) {
-    insert(std::make_unique<TButton>(TRect(TPoint{s + c.dx, c.dy}, TPoint{s + c.dx + 16, c.dy + 12}),
-                                     Ru(c.text), c.command));
+    insert(
+        std::make_unique<TButton>(TRect(TPoint{s + c.dx, c.dy}, TPoint{s + c.dx + 16, c.dy + 12}),
+                                  Pick(app_, c.en, c.ru), c.command));
   }
   const struct {
-    const char* text;
+    const char* en;
+    const char* ru;
     int command;
-  } finds[] = {{"min@найти минимум критерия", cmFindMin},
-               {"max@найти максимум критерия", cmFindMax},
-               {"dlg@задать параметры расчета в диалоге", cmParamDialog}};
+  } finds[] = {{"min@find the criterion minimum", "min@найти минимум критерия", cmFindMin},
+               {"max@find the criterion maximum", "max@найти максимум критерия", cmFindMax},
+               {"dlg@set the computation parameters in a dialog",
+                "dlg@задать параметры расчета в диалоге", cmParamDialog}};
   for (int i = 0; i < 3; ++i) {
-    insert(std::make_unique<TButton>(TRect(TPoint{s - 128 + 40 * i, 48}, TPoint{s - 88 + 40 * i, 60}),
-                                     Ru(finds[i].text), finds[i].command, i == 2));
+    insert(
+        std::make_unique<TButton>(TRect(TPoint{s - 128 + 40 * i, 48}, TPoint{s - 88 + 40 * i, 60}),
+                                  Pick(app_, finds[i].en, finds[i].ru), finds[i].command, i == 2));
   }
   int y = 64;
   displayList_ = insert(std::make_unique<TDropDownList>(
       TRect(TPoint{s - 72, y}, TPoint{s - 8, y + 8}),
-      std::vector<std::string>{Ru("выкл"), Ru("точки в зоне ошибок"), Ru("все точки"),
-                               Ru("триангуляция")}));
-  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}), Ru("Cл.инф."),
-                                  displayList_));
+      std::vector<std::string>{
+          Pick(app_, "off", "выкл"), Pick(app_, "error zone points", "точки в зоне ошибок"),
+          Pick(app_, "all points", "все точки"), Pick(app_, "triangulation", "триангуляция")}));
+  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}),
+                                  Pick(app_, "Aux.inf", "Cл.инф."), displayList_));
   displayList_->setShown(r.DisplayMode);
   std::vector<std::string> axes;
   for (int i = 1; i <= r.axisCount(); ++i) axes.push_back(Trimmed(r.AxisName[AxisSlot(i)]));
   y += 18;
   axisXList_ = insert(std::make_unique<TDropDownList>(TRect(TPoint{s - 72, y}, TPoint{s - 8, y + 8}), axes));
-  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}), Ru("Ось X"),
-                                  axisXList_));
+  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}),
+                                  Pick(app_, "X axis", "Ось X"), axisXList_));
   axisXList_->setShown(r.AxisX - 1);
   y += 18;
   axisYList_ = insert(std::make_unique<TDropDownList>(TRect(TPoint{s - 72, y}, TPoint{s - 8, y + 8}), axes));
-  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}), Ru("Ось Y"),
-                                  axisYList_));
+  insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}),
+                                  Pick(app_, "Y axis", "Ось Y"), axisYList_));
   axisYList_->setShown(r.AxisY - 1);
   y += 20;
   insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
-                                       Ru(" Параметры:")));
+                                       Pick(app_, " Parameters:", " Параметры:")));
   y += 9;
   if (r.ParamCount >= 2) {
     for (int i = 1; i <= r.ParamCount; ++i) {
@@ -639,6 +662,8 @@ void TResearchWindow::buildSidePanel() {
       insert(std::make_unique<TLabel>(TRect(TPoint{s - 128, y}, TPoint{s - 72, y + 8}),
                                       Trimmed(r.AxisName[AxisSlot(i)]), list));
       valueLists_.push_back(list);
+      listedGrids_.push_back(
+          {r.NodeCount[AxisSlot(i)], r.RangeMin[AxisSlot(i)], r.Step[AxisSlot(i)]});
       y += 9;
     }
   }
@@ -648,7 +673,7 @@ void TResearchWindow::buildSidePanel() {
     criteria.push_back(Trimmed(r.AxisName[AxisSlot(r.ParamCount + k)]));
   }
   insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
-                                       Ru("Показатели:")));
+                                       Pick(app_, "Criteria:", "Показатели:")));
   y += 9;
   criteriaBoxes_ = insert(std::make_unique<TCheckBoxes>(
       TRect(TPoint{s - 128, y}, TPoint{s - 64, y + 9 * r.CriterionCount}), criteria));
@@ -661,9 +686,9 @@ void TResearchWindow::buildSidePanel() {
   }
   y += 3;
   insert(std::make_unique<TStaticText>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
-                                       Ru("=======при усл")));
+                                       Pick(app_, "=======if cond", "=======при усл")));
   y += 9;
-  std::vector<std::string> replaced = {Ru("не заменять")};
+  std::vector<std::string> replaced = {Pick(app_, "don't replace", "не заменять")};
   replaced.insert(replaced.end(), criteria.begin(), criteria.end());
   replacedList_ = insert(std::make_unique<TDropDownList>(TRect(TPoint{s - 128, y}, TPoint{s - 8, y + 8}),
                                                          replaced));
@@ -732,7 +757,8 @@ void TResearchWindow::synchroniseControls() {
     } else if (!r.isParameter(newX) && !r.isParameter(newY)) {
       axisXList_->setShown(r.AxisX - 1);
       axisYList_->setShown(r.AxisY - 1);
-      app_.messageBox("\x03" + Ru("Недопустимый выбор осей!"), mfError, mfOKButton);
+      app_.messageBox("\x03" + Pick(app_, "Invalid choice of axes!", "Недопустимый выбор осей!"),
+                      mfError, mfOKButton);
     } else {
       removeLabels();
       r.AxisX = static_cast<std::int16_t>(newX);
@@ -752,8 +778,33 @@ void TResearchWindow::synchroniseControls() {
   synchroniseReplacement();
 }
 
+bool TResearchWindow::listOpen() const {
+  // A value list's pop-up is a modal view of its own; the window runs
+  // without one.
+  const TProgram* p = program();
+  return p && p->modalView() != p;
+}
+
+void TResearchWindow::refreshValueLists() {
+  if (listOpen()) return;
+  const ResearchRecord& r = research_.record();
+  for (std::size_t list = 0; list < valueLists_.size(); ++list) {
+    const int i = static_cast<int>(list) + 1;
+    const ListedGrid grid{r.NodeCount[AxisSlot(i)], r.RangeMin[AxisSlot(i)], r.Step[AxisSlot(i)]};
+    if (grid == listedGrids_[list]) continue;
+    valueLists_[list]->setItems(valueItems(i));
+    listedGrids_[list] = grid;
+  }
+}
+
 void TResearchWindow::synchroniseValueLists() {
+  // The marks of an open list count when it closes.
+  if (listOpen()) return;
   ResearchRecord& r = research_.record();
+  // A refinement or a range change gave a parameter other grid values: its
+  // list shows them, with the marks NodeMask holds for them (marks set in
+  // the list meanwhile named values of the grid before and are dropped).
+  refreshValueLists();
   bool changed = false;
   for (std::size_t list = 0; list < valueLists_.size(); ++list) {
     const int i = static_cast<int>(list) + 1;
@@ -836,7 +887,29 @@ void TResearchWindow::synchroniseReplacement() {
   research_.Modified = true;
 }
 
+void TResearchWindow::rebuildSidePanel() {
+  std::vector<TView*> panel;
+  for (const auto& v : subviews()) {
+    if (v.get() != view_ && !dynamic_cast<TMarkLabel*>(v.get())) panel.push_back(v.get());
+  }
+  for (TView* v : panel) {
+    std::unique_ptr<TView> taken = remove(v);
+    if (TProgram* p = program()) p->dispose(std::move(taken));
+  }
+  valueLists_.clear();
+  listedGrids_.clear();
+  levelLines_.clear();
+  // The controls come back with what the research holds, which every event
+  // has brought up to date.
+  buildSidePanel();
+  drawView();
+}
+
 void TResearchWindow::handleEvent(TEvent& event) {
+  if (event.what == evBroadcast && event.message.command == cmLanguageChanged) rebuildSidePanel();
+  // The idle steps may have changed the grid (a temporary refinement ends
+  // with the zone's sweeps): no list opens with values of the grid before.
+  refreshValueLists();
   const bool closing = event.what == evCommand && event.message.command == cmClose;
   TDialog::handleEvent(event);
   if (closing) return;

@@ -131,6 +131,8 @@ class TResearchWindow : public TDialog {
 
  private:
   void buildSidePanel();
+  // The side panel in the program's language again, after a change of it.
+  void rebuildSidePanel();
   void synchronise();
   void synchroniseControls();
   void synchroniseValueLists();
@@ -140,6 +142,18 @@ class TResearchWindow : public TDialog {
   void showValueLists();
   // The items of parameter i's value list with their check marks.
   std::vector<std::string> valueItems(int i) const;
+  // Builds the value lists again whose parameter's grid changed.
+  void refreshValueLists();
+  // Whether a modal view (a value list's pop-up among them) stands.
+  bool listOpen() const;
+
+  // The grid a value list was built for.
+  struct ListedGrid {
+    std::int16_t count;
+    float min;
+    float step;
+    bool operator==(const ListedGrid&) const = default;
+  };
 
   ResearchState& research_;
   TMainApp& app_;
@@ -149,6 +163,7 @@ class TResearchWindow : public TDialog {
   TDropDownList* axisXList_ = nullptr;
   TDropDownList* axisYList_ = nullptr;
   std::vector<TDropDownList*> valueLists_;  // [i - 1] for parameter i
+  std::vector<ListedGrid> listedGrids_;     // [i - 1] for parameter i
   TCheckBoxes* criteriaBoxes_ = nullptr;
   std::vector<TInputLine*> levelLines_;     // [k - 1] for criterion k
   TDropDownList* replacedList_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "model/core/cp866.h"
 #include "model/core/format_real.h"
 #include "research/plot_text.h"
 
@@ -43,6 +42,30 @@ const ResultNode* NearestNode(const ResearchState& research, float x, float y, b
   return found;
 }
 
+std::string ViewText(const ResearchRecord& record, Language language) {
+  return record.ZoneView == 1
+             ? TextPair::fromUtf8("view: selected ", "вид: выделенное").pick(language)
+             : TextPair::fromUtf8("view: full     ", "вид: полностью ").pick(language);
+}
+
+std::string StatusText(std::uint8_t status, Language language) {
+  if (language == Language::Russian) return StatusText(status);
+  switch (status) {
+    case rsFinished:
+      return " Finished      ";
+    case rsError:
+      return "RESEARCH error ";
+    case rsPaused:
+      return " Paused        ";
+    case rsWaiting:
+      return "Wait, please...";
+    case rsSimulating:
+      return " Simulating    ";
+    default:
+      return std::string(15, ' ');
+  }
+}
+
 int InfoTop(const ResearchRecord& record, int windowHeight, int controlsBottom) {
   return std::max(windowHeight - 10 * record.axisCount() - 46, controlsBottom);
 }
@@ -67,9 +90,8 @@ void DrawResearchInfo(Canvas& canvas, const ResearchState& research, const InfoL
       }
     }
   }
-  PanelText(canvas, x0, h - 26,
-            utf8ToCp866(r.ZoneView == 1 ? "вид: выделенное" : "вид: полностью "), 15);
-  PanelText(canvas, x0, h - 16, StatusText(r.Status), 15);
+  PanelText(canvas, x0, h - 26, ViewText(r, layout.language), 15);
+  PanelText(canvas, x0, h - 16, StatusText(r.Status, layout.language), 15);
   const int length = layout.windowWidth - 8 - x0;
   canvas.setColour(0);
   canvas.line(x0, h - 5, layout.windowWidth - 8, h - 5);

@@ -4,7 +4,9 @@
 // progress of the grid.
 
 #include <optional>
+#include <string>
 
+#include "model/core/text_pair.h"
 #include "research/research_state.h"
 #include "ui/platform/canvas.h"
 
@@ -16,6 +18,7 @@ struct InfoLayout {
   int top = 0;           // InfoTop
   int windowWidth = 0;   // the right end of the progress bar is windowWidth - 8
   int windowHeight = 0;  // the panel's rows count up from the window's bottom
+  Language language = Language::Russian;  // of the view and status texts
 };
 
 struct PointerValues {
@@ -27,6 +30,11 @@ struct PointerValues {
 // than the diagonal of the visible area; null when none. `placed` tells
 // from which list it came.
 const ResultNode* NearestNode(const ResearchState& research, float x, float y, bool& placed);
+
+// The panel's texts, 15 characters each: what the view shows, and the
+// research's status.
+std::string ViewText(const ResearchRecord& record, Language language);
+std::string StatusText(std::uint8_t status, Language language);
 
 // InfoTop for a window of `windowHeight`, not above `controlsBottom`.
 int InfoTop(const ResearchRecord& record, int windowHeight, int controlsBottom);

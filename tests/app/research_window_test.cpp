@@ -12,11 +12,12 @@
 #include "app/model_commands.h"
 #include "graphs/window/graph_window.h"
 #include "model/core/cp866.h"
+#include "research/plot_text.h"
 #include "research/research_state.h"
 #include "tests/app/app_harness.h"
 #include "tests/support/test_support.h"
-#include "ui/toolkit/desktop.h"
 #include "ui/platform/png_image.h"
+#include "ui/toolkit/desktop.h"
 
 namespace velmo {
 namespace {
@@ -50,7 +51,9 @@ class ResearchWindowTest : public ::testing::Test {
   std::unique_ptr<ResearchState> session(const std::string& name, const std::string& script,
                                          bool fresh = true) {
     const std::string file = model(name, fresh);
-    harness_ = std::make_unique<AppHarness>();
+    AppState initial;
+    initial.language = language_;
+    harness_ = std::make_unique<AppHarness>(initial);
     ModelCommands commands(harness_->app());
     harness_->script(script);
     harness_->run(false, {file});
@@ -76,6 +79,7 @@ class ResearchWindowTest : public ::testing::Test {
   }
 
   test::TempDir dir_;
+  Language language_ = Language::Russian;
   std::unique_ptr<AppHarness> harness_;
 };
 
@@ -265,6 +269,219 @@ TEST_F(ResearchWindowTest, OneParameterPutsTheCriterionOnTheYAxis) {
   EXPECT_EQ(saved->record().AxisY, 2);
   EXPECT_EQ(saved->StoredNodes, 5);
   EXPECT_EQ(shown(kGridFilled), 1);
+}
+
+// The check marks of parameter i's value list as NodeMask holds them, one
+// digit per grid value.
+std::string ValueMarks(const ResearchRecord& r, int i) {
+  std::string marks;
+  for (int j = 1; j <= r.NodeCount[AxisSlot(i)]; ++j)
+    marks += char('0' + ((r.NodeMask[AxisSlot(j)] >> (i - 1)) & 1));
+  return marks;
+}
+
+// THREE.MOD shows c (X) and b (Y); a, the hidden parameter, has only its
+// value list, the first of the three below " Параметры:".
+const std::string kOpenHiddenList = "mouse click left 600 145\nwait idle\n";
+
+TEST_F(ResearchWindowTest, TheValueListOfAHiddenParameterSetsItsGridValuesInTheSavedMask) {
+  const struct {
+    const char* keys;   // in the open list of a
+    const char* marks;  // a's grid values 0, 1, 2 afterwards
+  } cases[] = {
+      {"key Esc\n", "100"},                       // the first value starts checked
+      {"key Down\nkey Space\nkey Esc\n", "110"},  // 1 checked beside the first
+      {"key Down\nkey Space\nkey Space\nkey Enter\n", "111"},
+      {"key Space\nkey Enter\n", "010"},          // 0 cleared, Enter shows 1: the only one
+      {"key Space\nkey Up\nkey Enter\n", "100"},  // nothing checked: the shown 0 counts
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    auto saved = session("THREE.MOD", kFillGrid + kOpenHiddenList + c.keys + "wait idle\nkey F2\n");
+    ASSERT_TRUE(saved);
+    const ResearchRecord& r = saved->record();
+    ASSERT_EQ(r.AxisX, 3);
+    ASSERT_EQ(r.AxisY, 2);
+    EXPECT_EQ(ValueMarks(r, 1), c.marks);
+    EXPECT_EQ(ValueMarks(r, 2), "100");  // the shown axes' lists were not touched
+    EXPECT_EQ(ValueMarks(r, 3), "100");
+  }
+}
+
+// Whether `text` stands somewhere in `area` of the picture as the 8 x 8 font
+// draws it: one colour on its strokes, other colours between them.
+bool ShowsText(const Canvas& shot, TRect area, const std::string& text) {
+  Canvas glyphs(8 * int(text.size()), 8);
+  glyphs.setColour(15);
+  glyphs.outTextXY(0, 0, text);
+  for (int y = area.a.y; y + 8 <= area.b.y; ++y) {
+    for (int x = area.a.x; x + glyphs.width() <= area.b.x; ++x) {
+      int colour = -1;
+      bool same = true;
+      for (int gy = 0; gy < 8 && same; ++gy) {
+        for (int gx = 0; gx < glyphs.width() && same; ++gx) {
+          if (glyphs.getPixel(gx, gy) != 15) continue;
+          const int p = shot.getPixel(x + gx, y + gy);
+          if (colour < 0) colour = p;
+          same = p == colour;
+        }
+      }
+      for (int gy = 0; gy < 8 && same; ++gy) {
+        for (int gx = 0; gx < glyphs.width() && same; ++gx) {
+          same = glyphs.getPixel(gx, gy) == 15 || shot.getPixel(x + gx, y + gy) != colour;
+        }
+      }
+      if (same && colour >= 0) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ResearchWindowTest, TheSidePanelTheInformationPanelAndTheDialogsSpeakTheProgramsLanguage) {
+  const struct {
+    const char* en;
+    const char* ru;
+  } texts[] = {
+      {"X axis", "Ось X"},
+      {"Parameters:", "Параметры:"},
+      {"Criteria:", "Показатели:"},
+      {"=======if cond", "=======при усл"},
+      {"don't replace", "не заменять"},
+      {"view: full", "вид: полностью"},
+      {"Finished", "Закончено"},
+  };
+  for (const Language language : {Language::English, Language::Russian}) {
+    SCOPED_TRACE(int(language));
+    language_ = language;
+    const fs::path png = dir_.path() / "panel.png";
+    const fs::path dialog = dir_.path() / "dialog.png";
+    // Then the refinement dialog of F9 (cancelled: the round ends again at
+    // once), and the two criteria refused as axes.
+    ASSERT_TRUE(session("GRID.MOD",
+                        kFillGrid + "snapshot " + png.string() + "\nkey F9\nwait idle\nsnapshot " +
+                            dialog.string() + "\nkey Esc\nwait 100\nkey Enter\nwait idle\n" +
+                            kOpenAxisX + "key Down\nkey Enter\nwait idle\n" + kOpenAxisY +
+                            "key Down\nkey Down\nkey Down\nkey Enter\nwait idle\nkey Enter\n"));
+    const bool english = language == Language::English;
+    std::string error;
+    const auto shot = readPng(png, &error);
+    ASSERT_TRUE(shot) << error;
+    const TRect panel(500, 12, 640, 468);
+    for (const auto& t : texts) {
+      EXPECT_EQ(ShowsText(*shot, panel, t.en), english) << t.en;
+      EXPECT_EQ(ShowsText(*shot, panel, Ru(t.ru)), !english) << t.en;
+    }
+    const auto refine = readPng(dialog, &error);
+    ASSERT_TRUE(refine) << error;
+    const TRect screen(0, 0, 640, 480);
+    EXPECT_EQ(ShowsText(*refine, screen, "along visible axes"), english);
+    EXPECT_EQ(ShowsText(*refine, screen, Ru("по видимым осям")), !english);
+    EXPECT_EQ(shown(english ? "Invalid choice of axes!" : Ru("Недопустимый выбор осей!")), 1);
+  }
+}
+
+TEST_F(ResearchWindowTest, TheGreyKeysMarkAllClearAllOrInvertAndClearingAllLeavesTheShownValue) {
+  // a's list shows 2 (Down Down Enter) before the keys act when it opens again.
+  const std::string showTwo =
+      kOpenHiddenList + "key Down\nkey Down\nkey Enter\nwait idle\n" + kOpenHiddenList;
+  const struct {
+    std::string keys;
+    const char* marks;
+  } cases[] = {
+      {kOpenHiddenList + "key Grey+\nkey Esc\n", "111"},
+      {kOpenHiddenList + "key Grey*\nkey Esc\n", "011"},
+      {kOpenHiddenList + "key Grey+\nkey Grey-\nkey Esc\n", "100"},
+      {showTwo + "key Grey-\nkey Esc\n", "001"},  // only the shown value stays enabled
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const fs::path png = dir_.path() / "slice.png";
+    auto saved = session("THREE.MOD",
+                         kFillGrid + c.keys + "wait idle\nsnapshot " + png.string() + "\nkey F2\n");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(ValueMarks(saved->record(), 1), c.marks);
+    // The slice keeps its nodes: the isolines of f still cross the plot.
+    std::string error;
+    const auto shot = readPng(png, &error);
+    ASSERT_TRUE(shot) << error;
+    int white = 0;
+    for (int y = 30; y < 440; ++y) {
+      for (int x = 60; x < 480; ++x) white += shot->getPixel(x, y) == 15;
+    }
+    EXPECT_GT(white, 500);
+  }
+}
+
+TEST_F(ResearchWindowTest, AValueListFollowsItsParametersGridWhenTheGridIsRefined) {
+  // F9 on the filled grid refines along a (0, 1, 2 becomes 0, 0.5 ... 2);
+  // the list of a then holds the five values, and End marks the last, 2.
+  const fs::path png = dir_.path() / "list.png";
+  auto saved =
+      session("THREE.MOD", kFillGrid + "key F9\nwait idle\nkey Down\nkey Enter\nwait idle\n" +
+                               "key Enter\nwait 600\nkey Enter\nwait idle\n" + kOpenHiddenList +
+                               "snapshot " + png.string() + "\nkey End\nkey Space\nkey Esc\n" +
+                               "wait idle\nkey F2\n");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->record().NodeCount[1], 5);
+  EXPECT_EQ(saved->StoredNodes, 45);
+  EXPECT_EQ(ValueMarks(saved->record(), 1), "10001");
+  std::string error;
+  const auto shot = readPng(png, &error);
+  ASSERT_TRUE(shot) << error;
+  EXPECT_TRUE(
+      ShowsText(*shot, TRect(500, 140, 640, 480), "1.5"));  // the open list shows the new values
+}
+
+TEST_F(ResearchWindowTest, SwitchingTheLanguageWhileTheWindowIsOpenRebuildsTheSidePanel) {
+  // Options ("Настройки", Alt+Y on the Cyrillic layout), Language ("Язык",
+  // z), English (the row above Russian).
+  const fs::path png = dir_.path() / "switched.png";
+  auto saved = session("GRID.MOD",
+                       kFillGrid + "key Alt+Y\nkey z\nwait idle\nkey Up\nkey Enter\nwait idle\n" +
+                           "snapshot " + png.string() + "\nkey F2\n");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(harness_->state().language, Language::English);
+  std::string error;
+  const auto shot = readPng(png, &error);
+  ASSERT_TRUE(shot) << error;
+  const TRect panel(500, 12, 640, 468);
+  EXPECT_TRUE(ShowsText(*shot, panel, "X axis"));
+  EXPECT_FALSE(ShowsText(*shot, panel, Ru("Ось X")));
+  EXPECT_TRUE(ShowsText(*shot, panel, "view: full"));
+  EXPECT_EQ(saved->record().AxisX, 2);  // the research as it was
+  EXPECT_EQ(saved->StoredNodes, 25);
+}
+
+// The ">" button of the range cross on a 640-pixel screen: the X axis's
+// maximum.
+const std::string kWidenX = "mouse click left 624 44\nwait idle\n";
+
+TEST_F(ResearchWindowTest, TheRangeDialogTakesOnlyANumberWithinItsRangeAndWidensTheGrid) {
+  // A word is refused with the number line's message and the dialog stays
+  // for the next try; 3 widens b from 0 ... 2 by two steps of 0.5, whose
+  // nodes the sweeps then compute.
+  const fs::path refusal = dir_.path() / "refusal.png";
+  auto widened =
+      session("GRID.MOD", kFillGrid + kWidenX + "type abc\nkey Enter\nwait idle\nsnapshot " +
+                              refusal.string() + "\nkey Enter\nwait idle\ntype 3\nkey Enter\n" +
+                              "wait 300\nkey Enter\nwait idle\nkey F2\n");
+  ASSERT_TRUE(widened);
+  EXPECT_EQ(widened->record().NodeCount[2], 7);
+  EXPECT_FLOAT_EQ(widened->record().RangeMax[2], 3);
+  EXPECT_EQ(widened->StoredNodes, 35);
+  std::string error;
+  const auto shot = readPng(refusal, &error);
+  ASSERT_TRUE(shot) << error;
+  EXPECT_TRUE(ShowsText(*shot, TRect(0, 0, 640, 480), Ru("Введите число от -1e+36 до 1e+36")));
+
+  // Beyond the range, then Cancel: nothing changes.
+  auto kept = session("GRID.MOD", kFillGrid + kWidenX +
+                                      "type 1e40\nkey Enter\nwait idle\nkey Enter\nwait idle\n" +
+                                      "key Esc\nwait idle\nkey F2\n");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->record().NodeCount[2], 5);
+  EXPECT_FLOAT_EQ(kept->record().RangeMax[2], 2);
+  EXPECT_EQ(kept->StoredNodes, 25);
 }
 
 }  // namespace

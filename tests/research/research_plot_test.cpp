@@ -12,6 +12,7 @@
 #include "model/core/cp866.h"
 #include "research/extremum_search.h"
 #include "research/isoline_levels.h"
+#include "research/research_info.h"
 #include "research/research_plot.h"
 #include "tests/support/test_support.h"
 #include "ui/platform/png_image.h"
@@ -304,6 +305,22 @@ TEST(ResearchPlot, PicturesOfCurvesTrianglesAndIsolines) {
 
 namespace velmo {
 namespace {
+
+TEST(ResearchInfo, ViewAndStatusTextsAreFifteenCharactersInBothLanguages) {
+  ResearchRecord r;
+  for (const Language language : {Language::English, Language::Russian}) {
+    for (std::uint8_t s = rsFinished; s <= rsSimulating; ++s)
+      EXPECT_EQ(StatusText(s, language).size(), 15u);
+    for (std::uint8_t view : {0, 1}) {
+      r.ZoneView = view;
+      EXPECT_EQ(ViewText(r, language).size(), 15u);
+    }
+  }
+  EXPECT_EQ(StatusText(rsWaiting, Language::English), "Wait, please...");
+  EXPECT_EQ(StatusText(rsWaiting, Language::Russian), StatusText(rsWaiting));
+  EXPECT_EQ(ViewText(r, Language::English), "view: selected ");
+  EXPECT_EQ(cp866ToUtf8(ViewText(r, Language::Russian)), "вид: выделенное");
+}
 
 TEST(ExtremumSearch, TheLastOfEqualExtremaWinsAndTheVisibleAreaKeepsToTheSlice) {
   Study s(3, 1, 2, 1);

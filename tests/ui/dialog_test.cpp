@@ -269,6 +269,11 @@ TEST(Dialogs, DropDownCheckMarks) {
   EXPECT_EQ(h.program.execDialog(window), cmOK);
   EXPECT_EQ(list->shown(), 2);
   EXPECT_EQ(list->effectiveChecks(), (std::vector<bool>{false, true, false}));
+  // Every marked item counts, not only the first.
+  const TDropDownList twoMarked(
+      TRect(0, 0, 100, 12),
+      {std::string("1") + '\x01', std::string("2") + '\x00', std::string("3") + '\x01'}, true);
+  EXPECT_EQ(twoMarked.effectiveChecks(), (std::vector<bool>{true, false, true}));
 }
 
 TEST(Dialogs, HistoryOffersTextsConfirmedBefore) {

@@ -16,6 +16,7 @@ constexpr int kUsbF9 = 0x42;
 constexpr int kUsbLeftShift = 0xE1;
 constexpr int kUsbRightShift = 0xE5;
 constexpr int kUsbKeypad8 = 0x60;
+constexpr int kUsbKeypadMinus = 0x56;
 
 struct Translated {
   std::deque<Event> events;
@@ -100,6 +101,17 @@ TEST(KeyTranslator, KeypadTypesDigitsWithNumLockAndMovesWithout) {
   ASSERT_EQ(t.events.size(), 2u);
   EXPECT_EQ(t.events[0].key.charCode, '8');
   EXPECT_EQ(t.events[1].key.code, key::kUp);
+}
+
+TEST(KeyTranslator, GreyKeysTypeTheirCharacterWhateverNumLockSays) {
+  for (const bool numLock : {false, true}) {
+    Translated t;
+    t.keys.keyDown(kUsbKeypadMinus, 0, numLock);
+    t.keys.text("-", 0);
+    t.keys.keyUp(kUsbKeypadMinus);
+    ASSERT_EQ(t.events.size(), 1u) << numLock;
+    EXPECT_EQ(t.events[0], Event::keyDown(0x4A2D, '-', 0x4A, 0)) << numLock;
+  }
 }
 
 TEST(KeyTranslator, TextWithoutAKeyHasNoScanCode) {

@@ -26,6 +26,8 @@ TEST(Keyboard, KeyNamesGiveBiosCodes) {
       {"Ins", 0x5200, 0},        {"Del", 0x5300, 0},        {"Shift+Del", 0x0700, 0},
       {"Ctrl+Ins", 0x0400, 0},   {"Ctrl+Left", 0x7300, 0},  {"a", 0x1E61, 'a'},
       {"A", 0x1E41, 'A'},        {"?", 0x353F, '?'},        {"Space", 0x3920, ' '},
+      {"Grey+", 0x4E2B, '+'},    {"grey-", 0x4A2D, '-'},    {"Grey*", 0x372A, '*'},
+      {"+", 0x0D2B, '+'},        {"-", 0x0C2D, '-'},  // the main keys' characters
   };
   for (const Case& c : cases) {
     const auto stroke = parseKeyStroke(c.name);

@@ -8,6 +8,9 @@ namespace velmo {
 namespace {
 
 constexpr int kUsbKeypadEnter = 0x58;
+// Keypad /, *, - and + type their character whatever NumLock says, as on a PC.
+constexpr int kUsbKeypadDivide = 0x54;
+constexpr int kUsbKeypadPlus = 0x57;
 constexpr std::uint8_t kCapsLock = 0x3A;
 constexpr std::uint8_t kNumLock = 0x45;
 constexpr std::uint8_t kScrollLock = 0x46;
@@ -23,6 +26,7 @@ bool isModifierOrLock(std::uint8_t code) {
 // text comes.
 bool typesText(int usb, std::uint8_t code, std::uint8_t shiftState, bool numLock) {
   if (shiftState & (shift::kCtrl | shift::kAlt)) return false;
+  if (usb >= kUsbKeypadDivide && usb <= kUsbKeypadPlus) return true;
   if (isKeypadKey(usb)) return numLock && usb != kUsbKeypadEnter;
   return asciiOfKey(code, false) != 0;
 }

@@ -128,6 +128,7 @@ namespace {
 struct NamedKey {
   std::string_view name;
   std::uint8_t scanCode;
+  std::uint8_t charCode = 0;  // the grey keys of the keypad type their character
 };
 
 constexpr NamedKey kNamedKeys[] = {
@@ -138,6 +139,8 @@ constexpr NamedKey kNamedKeys[] = {
     {"end", scan::kEnd},     {"pgup", scan::kPgUp},    {"pgdn", scan::kPgDn},
     {"up", scan::kUp},       {"down", scan::kDown},    {"left", scan::kLeft},
     {"right", scan::kRight}, {"f11", scan::kF11},      {"f12", scan::kF12},
+    {"grey+", scan::kGreyPlus, '+'}, {"grey-", scan::kGreyMinus, '-'},
+    {"grey*", scan::kGreyStar, '*'},
 };
 
 std::string lower(std::string_view s) {
@@ -222,7 +225,7 @@ std::optional<KeyStroke> parseKeyStroke(std::string_view name) {
     }
   }
   for (const NamedKey& k : kNamedKeys) {
-    if (k.name == lowered) return stroke(makeKeyEvent(k.scanCode, 0, shiftState), k.scanCode,
+    if (k.name == lowered) return stroke(makeKeyEvent(k.scanCode, k.charCode, shiftState), k.scanCode,
                                          shiftState);
   }
   return std::nullopt;

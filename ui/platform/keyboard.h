@@ -37,6 +37,10 @@ inline constexpr std::uint8_t kDown = 0x50;
 inline constexpr std::uint8_t kPgDn = 0x51;
 inline constexpr std::uint8_t kIns = 0x52;
 inline constexpr std::uint8_t kDel = 0x53;
+// The grey keys of the numeric keypad.
+inline constexpr std::uint8_t kGreyStar = 0x37;
+inline constexpr std::uint8_t kGreyMinus = 0x4A;
+inline constexpr std::uint8_t kGreyPlus = 0x4E;
 }  // namespace scan
 
 // The key event of a key (scan code) pressed with the shift state; charCode
@@ -65,7 +69,8 @@ struct KeyStroke {
 };
 
 // Names: F1…F12, Enter, Esc, Tab, Backspace, Space, Ins, Del, Home, End,
-// PgUp, PgDn, Up, Down, Left, Right, LeftShift, RightShift, a single
+// PgUp, PgDn, Up, Down, Left, Right, Grey+, Grey-, Grey* (the keypad's
+// plus, minus and asterisk), LeftShift, RightShift, a single
 // printable ASCII character; prefixed by any of Shift+, Ctrl+, Alt+
 // (case does not matter in names, but does in single characters: "A" is
 // Shift with the A key). Nothing for an unknown name.

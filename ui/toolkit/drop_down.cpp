@@ -4,6 +4,7 @@
 
 #include "ui/platform/canvas.h"
 #include "ui/platform/events.h"
+#include "ui/platform/keyboard.h"
 #include "ui/toolkit/commands.h"
 #include "ui/toolkit/desktop.h"
 #include "ui/toolkit/dialog.h"
@@ -15,10 +16,6 @@
 namespace velmo {
 
 namespace {
-
-constexpr std::uint8_t kGreyPlusScan = 0x4E;
-constexpr std::uint8_t kGreyMinusScan = 0x4A;
-constexpr std::uint8_t kGreyStarScan = 0x37;
 
 bool markable(const std::string& s) { return !s.empty() && (s.back() == '\x00' || s.back() == '\x01'); }
 
@@ -76,9 +73,9 @@ bool applyCheckKey(std::vector<std::string>& items, int& focused, std::uint16_t 
     if (focused + 1 < static_cast<int>(items.size())) ++focused;
     return true;
   }
-  if (scan == kGreyPlusScan && ch == '+') return setAll(1), true;
-  if (scan == kGreyMinusScan && ch == '-') return setAll(0), true;
-  if (scan == kGreyStarScan && ch == '*') return setAll(2), true;
+  if (scan == scan::kGreyPlus && ch == '+') return setAll(1), true;
+  if (scan == scan::kGreyMinus && ch == '-') return setAll(0), true;
+  if (scan == scan::kGreyStar && ch == '*') return setAll(2), true;
   return false;
 }
 
@@ -131,7 +128,10 @@ bool TDropDownList::checked(int index) const {
 std::vector<bool> TDropDownList::effectiveChecks() const {
   std::vector<bool> out(items_.size());
   bool any = false;
-  for (std::size_t i = 0; i < items_.size(); ++i) any = any || (out[i] = checked(static_cast<int>(i)));
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    out[i] = checked(static_cast<int>(i));
+    any = any || out[i];
+  }
   if (!any && shown_ < static_cast<int>(out.size())) out[shown_] = true;
   return out;
 }

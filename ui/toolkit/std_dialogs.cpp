@@ -1,6 +1,7 @@
 #include "ui/toolkit/std_dialogs.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "ui/toolkit/button.h"
@@ -83,17 +84,22 @@ std::optional<int> radioDialog(TProgram& program, const std::string& title,
   return radios->chosen();
 }
 
-std::optional<std::string> inputLineDialog(TProgram& program, const std::string& title,
-                                           const std::string& label, const std::string& initial,
-                                           int maxLength) {
+namespace {
+
+// A dialog of one labelled input line made by `makeLine` in the bounds it
+// is given, with OK and Cancel; `take` reads the line when OK confirmed it
+// (a number line refuses OK until its text is acceptable).
+void runLineDialog(TProgram& program, const std::string& title, const std::string& label,
+                   const std::function<std::unique_ptr<TInputLine>(const TRect&)>& makeLine,
+                   const std::string& initial, const std::function<void(const TInputLine&)>& take) {
   const int width = std::max({textWidth(title) + 8 * kCharWidth, textWidth(label) + 4 * kCharWidth,
                               40 * kCharWidth});
   const int height = kTitleHeight + 6 + kRow + 12 + 10 + kButtonHeight + 6 + kFrameWidth;
   auto d = std::make_unique<TDialog>(centredOnDesktop(program, width, height), title);
   const TRect c = d->clientRect();
-  int y = c.a.y + 4;
-  auto line = std::make_unique<TInputLine>(TRect(c.a.x + kCharWidth, y + kRow, c.b.x - kCharWidth, y + kRow + 12),
-                                           maxLength);
+  const int y = c.a.y + 4;
+  std::unique_ptr<TInputLine> line =
+      makeLine(TRect(c.a.x + kCharWidth, y + kRow, c.b.x - kCharWidth, y + kRow + 12));
   TInputLine* input = line.get();
   d->insert(std::make_unique<TLabel>(TRect(c.a.x + kCharWidth, y, c.b.x - kCharWidth, y + kRow), label, input));
   d->insert(std::move(line));
@@ -101,9 +107,31 @@ std::optional<std::string> inputLineDialog(TProgram& program, const std::string&
   addOkCancelButtons(program, *d, y + kRow + 12 + 10);
   input->select();
   std::unique_ptr<TWindow> window = std::move(d);
-  const int result = program.execDialog(window);
-  if (result != cmOK) return std::nullopt;
-  return input->text();
+  if (program.execDialog(window) == cmOK) take(*input);
+}
+
+}  // namespace
+
+std::optional<std::string> inputLineDialog(TProgram& program, const std::string& title,
+                                           const std::string& label, const std::string& initial,
+                                           int maxLength) {
+  std::optional<std::string> typed;
+  runLineDialog(
+      program, title, label,
+      [&](const TRect& r) { return std::make_unique<TInputLine>(r, maxLength); }, initial,
+      [&](const TInputLine& line) { typed = line.text(); });
+  return typed;
+}
+
+std::optional<double> realInputDialog(TProgram& program, const std::string& title,
+                                      const std::string& label, const std::string& initial,
+                                      double min, double max) {
+  std::optional<double> number;
+  runLineDialog(
+      program, title, label,
+      [&](const TRect& r) { return std::make_unique<TRealInputLine>(r, min, max); }, initial,
+      [&](const TInputLine& line) { number = static_cast<const TRealInputLine&>(line).value(); });
+  return number;
 }
 
 }  // namespace velmo

@@ -1,6 +1,6 @@
 #pragma once
-// Small ready-made dialogs: a choice among radio buttons and a line of
-// text. Both are centred on the desktop and have OK (the default) and
+// Small ready-made dialogs: a choice among radio buttons, a line of text
+// and a number. Both are centred on the desktop and have OK (the default) and
 // Cancel buttons; Cancel gives nothing.
 
 #include <optional>
@@ -23,6 +23,13 @@ std::optional<int> radioDialog(TProgram& program, const std::string& title,
 std::optional<std::string> inputLineDialog(TProgram& program, const std::string& title,
                                            const std::string& label, const std::string& initial,
                                            int maxLength = 80);
+
+// The confirmed number, starting with the text `initial`: OK keeps the
+// dialog open with the number line's message until the text is a number
+// within min ... max.
+std::optional<double> realInputDialog(TProgram& program, const std::string& title,
+                                      const std::string& label, const std::string& initial,
+                                      double min, double max);
 
 // Bounds of a w x h dialog centred on the desktop (limited to it).
 TRect centredOnDesktop(const TProgram& program, int w, int h);
