@@ -42,9 +42,8 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] [--jobs N] [--fresh]\n"
-    "                     [--mpi] [--max-time SECONDS] [--max-steps N] [--memory SIZE] MODEL.MOD\n";
+const std::string kUsageText = std::string("usage: ") + kBatchUsage + "\n";
+const char* const kUsage = kUsageText.c_str();
 
 struct BatchOptions {
   std::string modelFile;

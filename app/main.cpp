@@ -27,13 +27,13 @@ int runHelp(int, char**);
 constexpr Mode kModes[] = {
     {"--version", "velmo --version", runVersion},
     {"--help", "velmo --help", runHelp},
-    {"--batch", "velmo --batch [--table] [--csv] [--utf8] [--png WxH] [--pcx] [-Tdir] [--jobs N] [--fresh] [--mpi] MODEL.MOD", velmo::runBatchCommand},
+    {"--batch", velmo::kBatchUsage, velmo::runBatchCommand},
     {"--calc", "velmo --calc \"EXPRESSION\"", velmo::runCalcCommand},
     {"--freq",
      "velmo --freq --num \"b0,b1,...\" --den \"a0,a1,...\" [--from W0] [--to W1] [--kind 0|1|2] [--png WxH] --out FILE",
      velmo::runFreqCommand},
     {"--print-test", "velmo --print-test [-Tdir] [-Fdir]", velmo::runPrintTestCommand},
-    {"--headless", "velmo --headless --script FILE [-Tdir] [-Fdir] [FILE ...]", velmo::runScriptMode},
+    {"--headless", velmo::kScriptModeUsage, velmo::runScriptMode},
 };
 
 int runVersion(int, char**) {

@@ -14,8 +14,7 @@ namespace velmo {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: velmo --headless --script FILE [-Tdir] [-Fdir] [-W2K] [FILE ...]\n";
+const std::string kUsage = std::string("usage: ") + kScriptModeUsage + "\n";
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // What recording a run's output costs: 16 curves in every step of a model,
-// paired with the same model recording nothing, so that the difference is
-// the recording. (Writing the table of such a run: bench_graphs_file.)
+// paired in every iteration with the same model recording nothing, so that
+// the difference is the recording. Printed per row (one record of 16
+// values) and per value. (Writing the graph file and the table of such a
+// run: bench_graphs_file.)
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +50,7 @@ void BM_RecordSixteenCurvesEveryStep(benchmark::State& state) {
   const std::string recording = sixteenSignals(true);
   const std::string silent = sixteenSignals(false);
   double best = 1e300;
+  double bestSilent = 1e300;
   for (auto _ : state) {
     const double with = runSeconds(recording, kSteps);
     const double without = runSeconds(silent, 0);
@@ -56,8 +59,11 @@ void BM_RecordSixteenCurvesEveryStep(benchmark::State& state) {
       return;
     }
     best = std::min(best, with - without);
+    bestSilent = std::min(bestSilent, without);
   }
-  state.counters["ns_per_record"] = best * 1e9 / double(kSteps);
+  state.counters["ns_per_row"] = best * 1e9 / double(kSteps);
+  state.counters["ns_per_value"] = best * 1e9 / double(kSteps) / 16;
+  state.counters["silent_ns_per_step"] = bestSilent * 1e9 / double(kSteps);
 }
 
 BENCHMARK(BM_RecordSixteenCurvesEveryStep)->Unit(benchmark::kMillisecond)->Iterations(5);

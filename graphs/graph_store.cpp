@@ -1,14 +1,29 @@
 #include "graphs/graph_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "model/core/memory_budget.h"
 
 namespace velmo {
 
+// The ranges rely on a missing value comparing false with every value.
+static_assert((kMissingValueBits & 0x7F800000u) == 0x7F800000u && (kMissingValueBits & 0x007FFFFFu) != 0,
+              "the missing value is a NaN");
+
+namespace {
+
+// 2^14 values (64 KB) a chunk, at least one record.
+int chunkShiftFor(int curveCount) {
+  const int recordShift = std::bit_width(static_cast<unsigned>(curveCount - 1));  // ceil(log2 N)
+  return std::max(0, 14 - recordShift);
+}
+
+}  // namespace
+
 GraphStore::GraphStore(MemoryBudget& budget, int curveCount)
-    : budget_(budget), n_(std::clamp(curveCount, 1, kMaxGraphCurves)) {
+    : budget_(budget), n_(std::clamp(curveCount, 1, kMaxGraphCurves)), chunkShift_(chunkShiftFor(n_)) {
   ResetRanges();
 }
 
@@ -25,23 +40,34 @@ void GraphStore::ResetRanges() {
 void GraphStore::Clear() {
   budget_.give(charged_);
   charged_ = 0;
-  values_.clear();
-  values_.shrink_to_fit();
+  chunks_.clear();
+  chunks_.shrink_to_fit();
   current_ = kNoRecord;
   stopAtCurrent_ = false;
   ResetRanges();
 }
 
+float* GraphStore::place(std::size_t k) const {
+  const std::size_t inChunk = k & ((std::size_t{1} << chunkShift_) - 1);
+  return chunks_[k >> chunkShift_].get() + inChunk * static_cast<std::size_t>(n_);
+}
+
 std::span<float> GraphStore::Record(RecordIndex k) {
   assert(k >= 0 && k < settings.SampleCount);
-  return {values_.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(n_),
-          static_cast<std::size_t>(n_)};
+  return {place(static_cast<std::size_t>(k)), static_cast<std::size_t>(n_)};
 }
 
 std::span<const float> GraphStore::Record(RecordIndex k) const {
   assert(k >= 0 && k < settings.SampleCount);
-  return {values_.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(n_),
-          static_cast<std::size_t>(n_)};
+  return {place(static_cast<std::size_t>(k)), static_cast<std::size_t>(n_)};
+}
+
+float* GraphStore::nextRecordPlace() {
+  const auto at = static_cast<std::size_t>(settings.SampleCount);
+  if ((at >> chunkShift_) == chunks_.size()) {
+    chunks_.push_back(std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(n_) << chunkShift_));
+  }
+  return place(at);
 }
 
 std::vector<float> GraphStore::BlankRecord() const {
@@ -63,13 +89,25 @@ void GraphStore::ExtendRanges(float t, std::span<const float> record) {
     if (t > s.TimeMin) s.TimeMin = t;
   }
   const bool skipZero = (s.AxesFlags & (kZeroGapBridged | kZeroGapBroken)) != 0;
-  for (int j = 0; j < n_; ++j) {
-    const float v = record[static_cast<std::size_t>(j)];
-    if (IsMissingValue(v) || (skipZero && v == 0.0f)) continue;
-    const auto i = static_cast<std::size_t>(j);
-    // Written as comparisons so that a stray NaN never enters a range.
-    if (v > s.CurveMax[i]) s.CurveMax[i] = v;
-    if (v < s.CurveMin[i]) s.CurveMin[i] = v;
+  // A missing value is a NaN, and a NaN compares false with everything, so
+  // the comparisons alone keep it (and any stray NaN) out of the ranges;
+  // written as choices, without jumps.
+  float* const lowest = s.CurveMin.data();
+  float* const highest = s.CurveMax.data();
+  const auto n = static_cast<std::size_t>(n_);
+  if (!skipZero) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const float v = record[i];
+      highest[i] = v > highest[i] ? v : highest[i];
+      lowest[i] = v < lowest[i] ? v : lowest[i];
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const float v = record[i];
+    const bool counted = v != 0.0f;
+    highest[i] = counted && v > highest[i] ? v : highest[i];
+    lowest[i] = counted && v < lowest[i] ? v : lowest[i];
   }
 }
 
@@ -78,7 +116,7 @@ bool GraphStore::LinkRecord(std::span<const float> record) {
   const std::int64_t bytes = RecordBytes(n_);
   if (!budget_.take(bytes)) return false;
   charged_ += bytes;
-  values_.insert(values_.end(), record.begin(), record.end());
+  std::copy(record.begin(), record.end(), nextRecordPlace());
   ++settings.SampleCount;
   return true;
 }
@@ -93,7 +131,7 @@ std::span<float> GraphStore::LinkBlankRecord() {
   const std::int64_t bytes = RecordBytes(n_);
   if (!budget_.take(bytes)) return {};
   charged_ += bytes;
-  values_.resize(values_.size() + static_cast<std::size_t>(n_), MissingValue());
+  std::fill_n(nextRecordPlace(), n_, MissingValue());
   ++settings.SampleCount;
   return Record(SampleTail());
 }

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -133,10 +134,17 @@ class GraphStore {
  private:
   void ExtendRanges(float t, std::span<const float> record);
   void ResetRanges();
+  // The first value of record k; room for one more record at the end (a
+  // new chunk when the last is full).
+  float* place(std::size_t k) const;
+  float* nextRecordPlace();
 
   MemoryBudget& budget_;
   int n_;
-  std::vector<float> values_;  // SampleCount records of N values, one after another
+  // The records in chunks of 2^chunkShift_ records each, about 64 KB: a
+  // long run grows without moving what it recorded.
+  int chunkShift_;
+  std::vector<std::unique_ptr<float[]>> chunks_;
   std::int64_t charged_ = 0;
   RecordIndex current_ = kNoRecord;
   bool stopAtCurrent_ = false;

@@ -1,5 +1,7 @@
 #include "graphs/graph_table.h"
 
+#include <algorithm>
+
 #include "model/core/cp866.h"
 #include "model/core/csv_table.h"
 #include "model/core/format_real.h"
@@ -10,14 +12,45 @@ namespace velmo {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
-constexpr int kField = 16;
+constexpr int kField = kTableFieldWidth;
+// Rows go to the file in pieces of about this size.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 
-void appendField(std::string& text, float value) {
-  if (IsMissingValue(value)) {
-    text.append(kField, ' ');
-  } else {
-    AppendTableField(text, value);
+char* writeField(char* out, float value) {
+  return IsMissingValue(value) ? std::fill_n(out, kField, ' ') : WriteTableField(out, value);
+}
+
+// A data line: one field per curve, after the time in Time mode, and CR LF.
+std::size_t rowWidth(const TGraphView& view) {
+  const std::size_t fields = static_cast<std::size_t>(view.store.N()) + (view.OrderMode == kOrderTime ? 1 : 0);
+  return fields * kField + 2;
+}
+
+// Writes the data line of block k, rowWidth() characters, at `out`.
+char* writeRow(const TGraphView& view, RecordIndex k, char* out) {
+  if (view.OrderMode == kOrderTime) out = writeField(out, view.BlockTime(k));
+  for (const float v : view.store.Record(k)) out = writeField(out, v);
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
+}
+
+// The data lines straight into the file, many rows a write. They are
+// plain ASCII (digits, blanks, '-', '.', 'e'), the same in code page 866
+// and in UTF-8.
+void writeTableRows(const TGraphView& view, SafeFileWriter& file) {
+  const std::size_t width = rowWidth(view);
+  std::string chunk(std::max<std::size_t>(1, kChunkBytes / width) * width, ' ');
+  char* const begin = chunk.data();
+  char* at = begin;
+  for (RecordIndex k = view.SampleList(); k != kNoRecord; k = view.store.Next(k)) {
+    at = writeRow(view, k, at);
+    if (at == begin + chunk.size()) {
+      file.write(begin, chunk.size());
+      at = begin;
+    }
   }
+  file.write(begin, static_cast<std::size_t>(at - begin));
 }
 
 }  // namespace
@@ -40,12 +73,8 @@ std::string GraphTableHeader(const TGraphView& view) {
 }
 
 std::string GraphTableRow(const TGraphView& view, RecordIndex k) {
-  const std::span<const float> values = view.store.Record(k);
-  std::string text;
-  text.reserve((values.size() + 1) * kField + 2);
-  if (view.OrderMode == kOrderTime) appendField(text, view.BlockTime(k));
-  for (const float v : values) appendField(text, v);
-  text += kLineEnd;
+  std::string text(rowWidth(view), ' ');
+  writeRow(view, k, text.data());
   return text;
 }
 
@@ -66,17 +95,18 @@ std::string GraphCsvRow(const TGraphView& view, RecordIndex k) {
 }
 
 bool WriteGraphTable(const TGraphView& view, const std::filesystem::path& fileName, TableFormat format) {
-  const auto header = format == TableFormat::Csv ? GraphCsvHeader : GraphTableHeader;
-  const auto row = format == TableFormat::Csv ? GraphCsvRow : GraphTableRow;
-  // The text table is code page 866 inside; one byte is one character, so
-  // line by line converts it whole.
-  const auto encode = [format](std::string text) {
-    return format == TableFormat::TextUtf8 ? cp866ToUtf8(text) : text;
-  };
   SafeFileWriter file(fileName);
   if (!file.open()) return false;
-  file.write(encode(header(view)));
-  for (RecordIndex k = view.SampleList(); k != kNoRecord; k = view.store.Next(k)) file.write(encode(row(view, k)));
+  if (format == TableFormat::Csv) {
+    file.write(GraphCsvHeader(view));
+    for (RecordIndex k = view.SampleList(); k != kNoRecord; k = view.store.Next(k)) file.write(GraphCsvRow(view, k));
+  } else {
+    // The text table is code page 866 inside; only the header holds other
+    // than ASCII characters.
+    const std::string header = GraphTableHeader(view);
+    file.write(format == TableFormat::TextUtf8 ? cp866ToUtf8(header) : header);
+    writeTableRows(view, file);
+  }
   return file.commit();
 }
 

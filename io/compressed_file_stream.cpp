@@ -16,6 +16,7 @@ class FileOutput : public CodecOutput {
  public:
   explicit FileOutput(ByteFile& file) : file_(file) {}
   void putByte(std::uint8_t byte) override { file_.write(&byte, 1); }
+  void putBytes(const std::uint8_t* bytes, std::size_t count) override { file_.write(bytes, count); }
 
  private:
   ByteFile& file_;
@@ -137,8 +138,7 @@ void CompressedFileStream::Write(const void* buffer, std::size_t count) {
   switch (mode_) {
     case kWritingUnit: {
       FileOutput out(*file_);
-      const auto* p = static_cast<const std::uint8_t*>(buffer);
-      for (std::size_t i = 0; i < count; ++i) codec_.encode(p[i], out);
+      codec_.encode(std::span(static_cast<const std::uint8_t*>(buffer), count), out);
       return;
     }
     case kReadingUnit:

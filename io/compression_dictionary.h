@@ -27,9 +27,20 @@ class ChildIndex {
  public:
   ChildIndex() : slots_(new std::int16_t[kSlots]) { Clear(); }
   void Clear();
+  // Looked up for every byte written: kept here so that it is inlined.
   std::int16_t Find(const std::vector<DictionaryEntry>& dictionary, std::int16_t prefix,
-                    std::uint8_t ch) const;
-  void Insert(std::int16_t prefix, std::uint8_t ch, std::int16_t code);
+                    std::uint8_t ch) const {
+    for (std::uint32_t s = slotOf(prefix, ch); slots_[s] != -1; s = (s + 1) & (kSlots - 1)) {
+      const DictionaryEntry& e = dictionary[static_cast<std::size_t>(slots_[s])];
+      if (e.Prefix == prefix && e.Char == ch) return slots_[s];
+    }
+    return -1;
+  }
+  void Insert(std::int16_t prefix, std::uint8_t ch, std::int16_t code) {
+    std::uint32_t s = slotOf(prefix, ch);
+    while (slots_[s] != -1) s = (s + 1) & (kSlots - 1);
+    slots_[s] = code;
+  }
 
  private:
   // At least twice the largest dictionary, a power of two.

@@ -21,23 +21,48 @@ void DictionaryCodec::release() {
 void DictionaryCodec::beginEncoding() {
   if (!childIndex_) childIndex_ = std::make_unique<ChildIndex>();
   resetDictionary();
-  bitMask_ = 128;
-  bitBuffer_ = 0;
+  pendingBits_ = 0;
+  pendingBitCount_ = 0;
+  finishedCount_ = 0;
   prevCode_ = -1;
   curCode_ = 0;
   stackLen_ = 0;
   stackPos_ = 0;
 }
 
-void DictionaryCodec::encode(std::uint8_t byte, CodecOutput& out) { compressByte(byte, out); }
+void DictionaryCodec::encode(std::uint8_t byte, CodecOutput& out) {
+  compressByte(byte);
+  flushFinished(out);
+}
+
+void DictionaryCodec::encode(std::span<const std::uint8_t> bytes, CodecOutput& out) {
+  for (const std::uint8_t byte : bytes) {
+    compressByte(byte);
+    // A code is at most 16 bits: two bytes, with room kept for them.
+    if (finishedCount_ + 2 > kFinishedRoom) flushFinished(out);
+  }
+  flushFinished(out);
+}
 
 void DictionaryCodec::endEncoding(CodecOutput& out) {
   if (prevCode_ != -1) {
     // The pass with CurCode -1 emits the code matched so far.
     curCode_ = -1;
-    compressByte(0, out);
+    compressByte(0);
   }
-  if (bitMask_ != 128) out.putByte(static_cast<std::uint8_t>(bitBuffer_));
+  // The last, partly filled byte, its remaining low bits 0.
+  if (pendingBitCount_ > 0) {
+    finished_[finishedCount_++] = static_cast<std::uint8_t>(pendingBits_ << (8 - pendingBitCount_));
+    pendingBits_ = 0;
+    pendingBitCount_ = 0;
+  }
+  flushFinished(out);
+}
+
+void DictionaryCodec::flushFinished(CodecOutput& out) {
+  if (finishedCount_ == 0) return;
+  out.putBytes(finished_.data(), finishedCount_);
+  finishedCount_ = 0;
 }
 
 void DictionaryCodec::beginDecoding() {
@@ -80,37 +105,32 @@ void DictionaryCodec::addEntry(std::int16_t prefix, std::uint8_t ch, int lag) {
 
 // --- writing a unit -------------------------------------------------------------
 
-// Places the low `count` bits of value, most significant first, filling
-// BitBuffer from the bit BitMask down; a full byte goes to the file.
-void DictionaryCodec::putBits(std::uint32_t value, int count, CodecOutput& out) {
-  while (count > 0) {
-    const int room = std::bit_width(static_cast<unsigned>(bitMask_));  // 8 for 128 .. 1 for 1
-    const int n = std::min(room, count);
-    const std::uint32_t chunk = (value >> (count - n)) & ((1u << n) - 1);
-    bitBuffer_ = static_cast<std::uint16_t>(bitBuffer_ | (chunk << (room - n)));
-    count -= n;
-    bitMask_ = room == n ? 0 : static_cast<std::uint16_t>(1u << (room - n - 1));
-    if (bitMask_ == 0) {
-      const auto byte = static_cast<std::uint8_t>(bitBuffer_);
-      out.putByte(byte);
-      bitBuffer_ = 0;
-      bitMask_ = 128;
-    }
+// Places the low `count` bits of value after the bits placed before, most
+// significant first; every byte they complete is finished.
+void DictionaryCodec::putBits(std::uint32_t value, int count) {
+  pendingBits_ = (pendingBits_ << count) | value;
+  pendingBitCount_ += count;
+  while (pendingBitCount_ >= 8) {
+    pendingBitCount_ -= 8;
+    finished_[finishedCount_++] = static_cast<std::uint8_t>(pendingBits_ >> pendingBitCount_);
   }
+  pendingBits_ &= (1u << pendingBitCount_) - 1;
 }
 
 // A byte code is a 0 bit and its 8 bits; a longer code is 255 - code in
 // two's complement from the bit of WidthMask down (its first bit is 1).
-void DictionaryCodec::putCode(std::int16_t code, CodecOutput& out) {
+void DictionaryCodec::putCode(std::int16_t code) {
   if (code <= 255) {
-    putBits(static_cast<std::uint32_t>(code), 9, out);
+    putBits(static_cast<std::uint32_t>(code), 9);
     return;
   }
+  // The low bits of V up to the bit of WidthMask.
+  const int width = std::bit_width(static_cast<unsigned>(widthMask_));
   const auto v = static_cast<std::uint16_t>(255 - code);
-  putBits(v, std::bit_width(static_cast<unsigned>(widthMask_)), out);
+  putBits(v & ((1u << width) - 1), width);
 }
 
-void DictionaryCodec::compressByte(int byte, CodecOutput& out) {
+void DictionaryCodec::compressByte(int byte) {
   if (prevCode_ == -1) {
     prevCode_ = static_cast<std::int16_t>(byte);
     return;
@@ -122,7 +142,7 @@ void DictionaryCodec::compressByte(int byte, CodecOutput& out) {
     prevCode_ = child;
     return;
   }
-  putCode(prevCode_, out);
+  putCode(prevCode_);
   addEntry(prevCode_, static_cast<std::uint8_t>(curCode_), 0);
   prevCode_ = curCode_;
 }
@@ -218,6 +238,7 @@ namespace {
 class VectorOutput : public CodecOutput {
  public:
   void putByte(std::uint8_t byte) override { bytes.push_back(byte); }
+  void putBytes(const std::uint8_t* more, std::size_t count) override { bytes.insert(bytes.end(), more, more + count); }
   std::vector<std::uint8_t> bytes;
 };
 
@@ -241,7 +262,7 @@ std::vector<std::uint8_t> EncodeUnit(std::span<const std::uint8_t> bytes, std::i
   DictionaryCodec codec(capacity);
   VectorOutput out;
   codec.beginEncoding();
-  for (const std::uint8_t byte : bytes) codec.encode(byte, out);
+  codec.encode(bytes, out);
   codec.endEncoding(out);
   return std::move(out.bytes);
 }

@@ -6,6 +6,8 @@
 // output, the decoder takes its bytes from an input, so it works as well on
 // byte spans in memory (EncodeUnit, DecodeUnit) as inside the file stream.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +22,11 @@ class CodecOutput {
  public:
   virtual ~CodecOutput() = default;
   virtual void putByte(std::uint8_t byte) = 0;
+  // Several finished bytes at once; an output that can take them in one
+  // piece says so.
+  virtual void putBytes(const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) putByte(bytes[i]);
+  }
 };
 
 class CodecInput {
@@ -39,9 +46,11 @@ class DictionaryCodec {
   bool released() const { return dictionary_.empty(); }
 
   // Writing a unit: every byte, then the end, which emits the code matched
-  // so far and the last, partly filled byte.
+  // so far and the last, partly filled byte. The finished bytes of a call
+  // reach `out` by the time it returns.
   void beginEncoding();
   void encode(std::uint8_t byte, CodecOutput& out);
+  void encode(std::span<const std::uint8_t> bytes, CodecOutput& out);
   void endEncoding(CodecOutput& out);
 
   // Reading a unit: exactly `count` bytes into `out`. False, with the rest
@@ -58,10 +67,12 @@ class DictionaryCodec {
  private:
   void resetDictionary();
   void addEntry(std::int16_t prefix, std::uint8_t ch, int lag);
-  void compressByte(int byte, CodecOutput& out);
+  void compressByte(int byte);
   std::int16_t findChild(std::int16_t prefix, int ch) const;
-  void putBits(std::uint32_t value, int count, CodecOutput& out);
-  void putCode(std::int16_t code, CodecOutput& out);
+  void putBits(std::uint32_t value, int count);
+  void putCode(std::int16_t code);
+  // The finished bytes gathered so far go to `out`.
+  void flushFinished(CodecOutput& out);
   int getBit(CodecInput& in);
   std::int16_t getCode(CodecInput& in);
   bool expandCode(std::int16_t code);
@@ -72,8 +83,17 @@ class DictionaryCodec {
   std::uint16_t stackLen_ = 0;
   std::vector<DictionaryEntry> dictionary_;
   std::unique_ptr<ChildIndex> childIndex_;  // the writer's search, made at its first unit
+  // Reading: the bit of the byte being taken apart that comes next (0: a
+  // new byte first), and that byte.
   std::uint16_t bitMask_ = 0;
   std::uint16_t bitBuffer_ = 0;
+  // Writing: the bits placed since the last finished byte (fewer than 8,
+  // between codes), and the finished bytes not yet given to the output.
+  std::uint32_t pendingBits_ = 0;
+  int pendingBitCount_ = 0;
+  static constexpr std::size_t kFinishedRoom = 256;
+  std::array<std::uint8_t, kFinishedRoom> finished_{};
+  std::size_t finishedCount_ = 0;
   std::int16_t prevCode_ = -1;
   std::int16_t curCode_ = 0;
   std::int16_t widthMask_ = 2;

@@ -1,50 +1,32 @@
 #include "model/core/format_real.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "model/core/decimal_form.h"
 
 namespace velmo {
 namespace {
 
 constexpr int kMaxText = 31;         // every text fits a 31-character string
-constexpr int kDecimalDigits = 15;   // the digits the decimal form starts from
+constexpr int kDecimalDigits = kDecimalFormDigits;  // the digits the decimal form starts from
 
 // The absolute value rounded to 15 significant digits: |value| = d1.d2…d15 × 10^exponent.
-struct Decimal15 {
+struct Decimal15Text {
   char digits[kDecimalDigits];
   int exponent = 0;
 };
 
-Decimal15 decimal15(long double magnitude) {
-  Decimal15 d;
-  if (magnitude == 0) {
-    std::fill(std::begin(d.digits), std::end(d.digits), '0');
-    return d;
-  }
-  // Both print the exact binary value correctly rounded (ties to even);
-  // most values are doubles (every real and every single is), for which
-  // the library's own conversion is many times faster than printf.
-  char text[48];
-  const double narrow = static_cast<double>(magnitude);
-  if (static_cast<long double>(narrow) == magnitude) {
-    const auto end = std::to_chars(text, text + sizeof text - 1, narrow, std::chars_format::scientific,
-                                   kDecimalDigits - 1);
-    *end.ptr = '\0';
-  } else {
-    std::snprintf(text, sizeof text, "%.*Le", kDecimalDigits - 1, magnitude);
-  }
-  d.digits[0] = text[0];
-  std::copy(text + 2, text + 1 + kDecimalDigits, d.digits + 1);
-  // "e", the sign, then at least two digits.
-  const char* at = text + 2 + kDecimalDigits;
-  const bool negative = *at == '-';
-  int exponent = 0;
-  for (++at; *at >= '0' && *at <= '9'; ++at) exponent = exponent * 10 + (*at - '0');
-  d.exponent = negative ? -exponent : exponent;
+Decimal15Text decimal15(long double magnitude) {
+  const DecimalForm form = Decimal15(magnitude);
+  Decimal15Text d;
+  std::uint64_t n = form.digits;
+  for (int i = kDecimalDigits - 1; i >= 0; --i, n /= 10) d.digits[i] = static_cast<char>('0' + n % 10);
+  d.exponent = form.exponent;
   return d;
 }
 
@@ -56,7 +38,7 @@ struct Kept {
   int length = 0;  // digits kept before the trailing zeros were dropped
 };
 
-Kept keep(const Decimal15& d, int k) {
+Kept keep(const Decimal15Text& d, int k) {
   Kept kept;
   kept.exponent = d.exponent;
   if (k >= kDecimalDigits) {
@@ -89,7 +71,7 @@ std::string exponentForm(const Kept& kept) {
 
 // The integer part of the value from the digits of its decimal form, for a
 // value with more integer digits than were kept.
-std::string unroundedIntegerPart(const Decimal15& d) {
+std::string unroundedIntegerPart(const Decimal15Text& d) {
   const int count = d.exponent + 1;
   std::string text(d.digits, std::min(count, kDecimalDigits));
   if (count > kDecimalDigits) text.append(count - kDecimalDigits, '0');
@@ -173,7 +155,7 @@ std::string floatingText(long double value, int precision, int width, int digits
   int w = std::min(width == 0 ? p : width, kMaxText);
   int k = std::min(digits == 0 ? p : digits, p);
   const int s = value < 0 ? 1 : 0;
-  const Decimal15 decimal = decimal15(std::fabs(value));
+  const Decimal15Text decimal = decimal15(std::fabs(value));
 
   for (;;) {
     const Kept kept = keep(decimal, k);
@@ -234,77 +216,141 @@ std::string FormatReal(long double value, int precision, int width, int digits) 
   return padLeft(std::move(text), width);
 }
 
+// --- the table field ------------------------------------------------------------
 
-void AppendTableField(std::string& out, long double value) {
-  constexpr int kWidth = 16;
-  constexpr int kKept = 7;  // precision 0
-  if (!std::isfinite(value)) {
-    out += FormatReal(value, 0, kWidth, 0);
-    return;
+namespace {
+
+// 10^0 .. 10^15.
+constexpr std::uint64_t kPowersOfTen[] = {
+    1,           10,           100,           1000,           10000,           100000,
+    1000000,     10000000,     100000000,     1000000000,     10000000000,     100000000000,
+    1000000000000, 10000000000000, 100000000000000, 1000000000000000};
+
+// The last `count` digits of `number` at `out`, two at a time, from the
+// right; the places left of its leading digit are not touched.
+void writeDigits(char* out, std::uint64_t number, int count) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* at = out + count;
+  for (; number >= 10; number /= 100) {
+    const auto pair = static_cast<std::size_t>(number % 100) * 2;
+    *--at = kPairs[pair + 1];
+    *--at = kPairs[pair];
   }
-  const Decimal15 d = decimal15(std::fabs(value));
-  // Rounding to seven digits, as keep() does, without strings.
-  char digits[kKept];
-  std::copy(d.digits, d.digits + kKept, digits);
+  if (at != out) *--at = static_cast<char>('0' + number);
+}
+
+int decimalLength(std::uint64_t number) {
+  int length = 1;
+  while (number >= kPowersOfTen[length] && length < 15) ++length;
+  return length;
+}
+
+// The table field of a finite value from its decimal form. Every form is
+// laid on a frame of blanks up to the first character of its text and
+// zeros from there, so the digits are written without their zeros.
+char* writeTableField(char* out, const DecimalForm& d, bool negative) {
+  constexpr int kWidth = kTableFieldWidth;
+  constexpr int kKept = 7;  // precision 0
+  // Seven digits, rounded from the eighth as keep() does, without strings.
+  std::uint64_t kept = d.digits / kPowersOfTen[8];
   int e = d.exponent;
-  if (d.digits[kKept] >= '5') {
-    int i = kKept - 1;
-    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-    if (i >= 0) {
-      ++digits[i];
-    } else {
-      digits[0] = '1';
-      std::fill(digits + 1, digits + kKept, '0');
-      ++e;
-    }
+  if ((d.digits / kPowersOfTen[7]) % 10 >= 5 && ++kept == kPowersOfTen[kKept]) {
+    kept = kPowersOfTen[kKept - 1];
+    ++e;
   }
   int m = kKept;
-  while (m > 1 && digits[m - 1] == '0') --m;
-  const int s = value < 0 ? 1 : 0;
-
-  // The text, built from its right end; seven digits always fit 16 places in
-  // one of the forms, so no second try is ever needed.
-  char text[kMaxText + 1];
-  int n = 0;
-  auto put = [&](char c) { text[n++] = c; };
-  auto exponentForm = [&] {
-    put(digits[0]);
-    if (m > 1) {
-      put('.');
-      for (int i = 1; i < m; ++i) put(digits[i]);
-    }
-    put('e');
-    const auto end = std::to_chars(text + n, text + kMaxText, e).ptr;
-    n = int(end - text);
-  };
-  if (e < 0) {
-    if (s + m - e + 1 > kWidth) {
-      exponentForm();
-    } else {
-      put('0');
-      put('.');
-      for (int i = 0; i < -e - 1; ++i) put('0');
-      for (int i = 0; i < m; ++i) put(digits[i]);
-    }
-  } else if (m == e + 1) {
-    for (int i = 0; i < m; ++i) put(digits[i]);
-  } else if (m > e + 1) {
-    for (int i = 0; i <= e; ++i) put(digits[i]);
-    put('.');
-    for (int i = e + 1; i < m; ++i) put(digits[i]);
-  } else if (s + e + 1 > kWidth) {
-    exponentForm();
-  } else if (e + 1 <= kKept) {
-    for (int i = 0; i < m; ++i) put(digits[i]);
-    for (int i = m; i < e + 1; ++i) put('0');
-  } else {
-    const std::string integer = unroundedIntegerPart(d);
-    for (const char c : integer) put(c);
+  while (m > 1 && kept % 10 == 0) {
+    kept /= 10;
+    --m;
   }
-  const int length = n + s;
-  if (length < kWidth) out.append(std::size_t(kWidth - length), ' ');
-  if (s) out += '-';
-  out.append(text, std::size_t(n));
+  // `kept` has m digits now (it is 0 for the value 0).
+  const int s = negative ? 1 : 0;
+
+  // The forms, each with its length n. Seven digits always fit 16 places
+  // in one of them, so no second try is ever needed.
+  enum class Form { Exponent, Fraction, Integer, Point, UnroundedInteger };
+  Form form;
+  int n = 0;
+  if (e < 0) {
+    form = s + m - e + 1 > kWidth ? Form::Exponent : Form::Fraction;
+    n = m - e + 1;  // "0.", -e - 1 zeros, the digits
+  } else if (m >= e + 1) {
+    form = m == e + 1 ? Form::Integer : Form::Point;
+    n = m == e + 1 ? m : m + 1;
+  } else if (s + e + 1 > kWidth) {
+    form = Form::Exponent;
+  } else {
+    // The digits followed by zeros, or, with more integer digits than were
+    // kept, the integer part of the value itself.
+    form = e + 1 <= kKept ? Form::Integer : Form::UnroundedInteger;
+    n = form == Form::Integer ? e + 1 : d.exponent + 1;
+  }
+  const int exponentDigits = form == Form::Exponent ? decimalLength(static_cast<std::uint64_t>(e < 0 ? -e : e)) : 0;
+  if (form == Form::Exponent) n = (m > 1 ? m + 1 : 1) + 1 + (e < 0 ? 1 : 0) + exponentDigits;
+
+  const int first = kWidth - n;
+  // Blanks, then zeros from `first` on: 16 bytes of the frame from its place.
+  static constexpr char kFrame[] = "                0000000000000000";
+  std::memcpy(out, kFrame + kWidth - first, kWidth);
+  if (s) out[first - 1] = '-';
+  char* const text = out + first;
+  switch (form) {
+    case Form::Fraction:
+      text[1] = '.';
+      writeDigits(out + kWidth - m, kept, m);
+      break;
+    case Form::Integer:
+      writeDigits(text, kept, m);
+      break;
+    case Form::Point:
+      // The digits one place to the right, then the integer part moved
+      // back over the point's place.
+      writeDigits(text + 1, kept, m);
+      for (int i = 0; i <= e; ++i) text[i] = text[i + 1];
+      text[e + 1] = '.';
+      break;
+    case Form::UnroundedInteger: {
+      const int count = std::min(d.exponent + 1, kDecimalDigits);
+      writeDigits(text, d.digits / kPowersOfTen[kDecimalDigits - count], count);
+      break;
+    }
+    case Form::Exponent: {
+      writeDigits(text + 1, kept, m);
+      text[0] = text[1];
+      char* at = text + 1;
+      if (m > 1) {
+        *at = '.';
+        at += m;
+      }
+      *at++ = 'e';
+      if (e < 0) *at++ = '-';
+      writeDigits(at, static_cast<std::uint64_t>(e < 0 ? -e : e), exponentDigits);
+      break;
+    }
+  }
+  return out + kWidth;
+}
+
+}  // namespace
+
+char* WriteTableField(char* out, double value) {
+  if (!std::isfinite(value)) {
+    const std::string text = FormatReal(value, 0, kTableFieldWidth, 0);
+    return std::copy(text.begin(), text.end(), out);
+  }
+  return writeTableField(out, Decimal15(std::fabs(value)), value < 0);
+}
+
+void AppendTableField(std::string& out, long double value) {
+  if (!std::isfinite(value)) {
+    out += FormatReal(value, 0, kTableFieldWidth, 0);
+    return;
+  }
+  char field[kTableFieldWidth];
+  out.append(field, writeTableField(field, Decimal15(std::fabs(value)), value < 0));
 }
 
 }  // namespace velmo

@@ -13,9 +13,12 @@ namespace velmo {
 // notation with -digits decimals. The text has at most 31 characters.
 std::string FormatReal(long double value, int precision, int width, int digits);
 
-// FormatReal(value, 0, 16, 0), the field of a text table, appended to `out`
-// without building the texts one by one: the same characters, several
-// times faster, for tables of many thousand rows.
+// FormatReal(value, 0, 16, 0), the field of a text table, made without
+// building the texts one by one: the same characters, many times faster,
+// for tables of many thousand rows. WriteTableField writes exactly
+// kTableFieldWidth characters at `out` and returns their end.
+inline constexpr int kTableFieldWidth = 16;
+char* WriteTableField(char* out, double value);
 void AppendTableField(std::string& out, long double value);
 
 }  // namespace velmo

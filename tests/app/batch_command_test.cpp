@@ -287,6 +287,19 @@ TEST(BatchCommandTest, TablesOfEveryGraphStayApart) {
   EXPECT_NE(second.find("             0.5               2\r\n"), std::string::npos) << second;
 }
 
+// A run of sixteen curves over many magnitudes (fractions, whole numbers up
+// to 16 digits, exponent forms, zeros, both signs) gives the graph file and
+// the table that the program has always written for it, byte for byte.
+TEST(BatchCommandTest, SixteenCurvesGiveTheirGraphFileAndTableByteForByte) {
+  test::TempDir dir;
+  const auto fixtures = test::fixturePath("app/sixteen");
+  std::filesystem::copy_file(fixtures / "SIXTEEN.MOD", dir / "SIXTEEN.MOD");
+  const Outcome r = runBatch({"--table", (dir / "SIXTEEN.MOD").string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(test::readFileBytes(dir / "SIXTEEN.GR1"), test::readFileBytes(fixtures / "SIXTEEN.GR1"));
+  EXPECT_EQ(test::readFileText(dir / "SIXTEEN.GR1.txt"), test::readFileText(fixtures / "SIXTEEN.GR1.txt"));
+}
+
 // --csv writes every graph's CSV table beside it; --utf8 turns the listing
 // and the text tables into UTF-8 (the CSV is UTF-8 anyway).
 TEST(BatchCommandTest, CsvTablesAndUtf8Listings) {

@@ -128,5 +128,18 @@ TEST_F(ScriptModeTest, BadCommandLinesAndScriptsAreRefused) {
   EXPECT_EQ(run({"--headless", "--script", "bad.txt"}), 2);
 }
 
+// The usage line that --help and the mode's complaints print lists the
+// options of the interactive program, and a session takes each of them.
+TEST_F(ScriptModeTest, TakesEveryOptionItsUsageLists) {
+  std::ofstream(dir_ / "empty.txt") << "";
+  const std::string usage = kScriptModeUsage;
+  for (const char* option : {"-Tdir", "-Fdir", "-W2K"}) {
+    EXPECT_NE(usage.find(std::string("[") + option + "]"), std::string::npos) << option;
+    const std::string given = option == std::string("-W2K") ? option : std::string(option, 2) + dir_.path().string();
+    EXPECT_EQ(run({"--headless", "--script", "empty.txt", given}), 0) << given;
+  }
+  EXPECT_EQ(run({"--headless", "--script", "empty.txt", "--bogus"}), 2);
+}
+
 }  // namespace
 }  // namespace velmo

@@ -82,7 +82,7 @@ TEST(FormatRealTest, TableOfEdgeCases) {
 // Reals and singles are doubles: their 15 digits come from the library's
 // double conversion, which must give what printf gives for the same value,
 // ties included; and a table field, built without the steps' strings, must
-// be FormatReal's text. Values with short decimal forms (ties at the digits
+// be FormatReal's text, of either sign. Values with short decimal forms (ties at the digits
 // dropped), singles of every exponent and random doubles.
 TEST(FormatRealTest, DoublesAndTableFieldsAsThePrintfWayGivesThem) {
   std::mt19937_64 random(7);
@@ -112,6 +112,11 @@ TEST(FormatRealTest, DoublesAndTableFieldsAsThePrintfWayGivesThem) {
     std::string field;
     AppendTableField(field, v);
     ASSERT_EQ(field, FormatReal(v, 0, 16, 0)) << std::hexfloat << v;
+    for (const double negated : {d, -d}) {
+      char written[kTableFieldWidth];
+      ASSERT_EQ(WriteTableField(written, negated), written + kTableFieldWidth);
+      ASSERT_EQ(std::string(written, kTableFieldWidth), FormatReal(negated, 0, 16, 0)) << std::hexfloat << negated;
+    }
     ++checked;
   }
   EXPECT_GT(checked, 190000);
@@ -147,13 +152,22 @@ TEST(FormatRealTest, ReferenceVectors) {
   const auto doc = nlohmann::json::parse(test::readFileText(path));
   const auto& cases = doc.at("cases");
   ASSERT_FALSE(cases.empty());
+  int tableCases = 0;
   for (const auto& c : cases) {
     const std::string hex = c.at("value_hex");
     const long double value = std::strtod(hex.c_str(), nullptr);
     EXPECT_EQ(FormatReal(value, c.at("precision"), c.at("width"), c.at("digits")),
               c.at("text").get<std::string>())
         << c.at("id") << " value " << hex;
+    // The table's own formatter gives the table's cases the same texts.
+    if (c.at("precision") == 0 && c.at("width") == kTableFieldWidth && c.at("digits") == 0) {
+      char field[kTableFieldWidth];
+      WriteTableField(field, static_cast<double>(value));
+      EXPECT_EQ(std::string(field, kTableFieldWidth), c.at("text").get<std::string>()) << c.at("id");
+      ++tableCases;
+    }
   }
+  EXPECT_GT(tableCases, 0);
 }
 
 }  // namespace

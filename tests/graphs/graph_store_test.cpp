@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "model/core/memory_budget.h"
@@ -136,6 +138,41 @@ TEST(GraphStore, LinkRecordKeepsTheRanges) {
   EXPECT_EQ(store.SampleCount(), 1);
   EXPECT_EQ(store.CurveMax(0), 10.0f);
   EXPECT_TRUE(IsUnsetTime(store.TimeMin()));
+}
+
+// A long run fills many chunks of records: every record keeps its own
+// values wherever the chunks end, for one curve (the most records a chunk)
+// up to 256 (the fewest), through both ways of appending.
+TEST(GraphStore, LongRunsKeepEveryRecordAcrossChunks) {
+  MemoryBudget budget(std::int64_t{1} << 30);
+  for (const int curves : {1, 3, 16, 256}) {
+    SCOPED_TRACE(curves);
+    GraphStore store(budget, curves);
+    const int records = 40000 * 16 / curves + 1000;  // several chunks of 2^14 values
+    const auto value = [curves](int k, int j) { return static_cast<float>(k * curves + j); };
+    std::vector<float> record(static_cast<std::size_t>(curves));
+    for (int k = 0; k < records; ++k) {
+      if (k % 2 == 0) {
+        for (int j = 0; j < curves; ++j) record[static_cast<std::size_t>(j)] = value(k, j);
+        ASSERT_TRUE(store.AppendSample(k, record));
+      } else {
+        const std::span<float> place = store.LinkBlankRecord();
+        ASSERT_EQ(place.size(), record.size());
+        EXPECT_TRUE(IsMissingValue(place[0]));
+        for (int j = 0; j < curves; ++j) place[static_cast<std::size_t>(j)] = value(k, j);
+        store.CompleteAppend(k);
+      }
+    }
+    ASSERT_EQ(store.SampleCount(), records);
+    int k = 0;
+    for (RecordIndex r = store.SampleList(); r != kNoRecord; r = store.Next(r), ++k) {
+      const std::span<const float> values = std::as_const(store).Record(r);
+      for (int j = 0; j < curves; ++j) ASSERT_EQ(values[static_cast<std::size_t>(j)], value(k, j)) << k << " " << j;
+    }
+    EXPECT_EQ(k, records);
+    EXPECT_EQ(store.CurveMax(curves - 1), value(records - 1, curves - 1));
+    EXPECT_EQ(store.CurveMin(0), 0.0f);
+  }
 }
 
 }  // namespace
