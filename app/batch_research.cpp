@@ -199,6 +199,9 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
   state.record().Status = rsWaiting;
   state.RestartSweeps();
   state.LastSave = state.now();
+  // The result file and the tables read the lists alone: without a
+  // picture the triangles are left to whatever asks for them.
+  state.TriangulateOnDemand(options.pngWidth <= 0 || options.pngHeight <= 0);
   ResearchProgressLine progress(options.progress);
   RegularSaves saves(options.keepSaved);
   const RoundProgress showProgress = [&progress, &saves, &state, &options](const ResearchState& s) {

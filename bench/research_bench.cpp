@@ -59,6 +59,8 @@ class Study {
     }
     state().record().Status = rsWaiting;
     state().RestartSweeps();
+    // As a batch round without a picture: the triangles when asked for.
+    state().TriangulateOnDemand(true);
   }
   bool ok() const { return ok_; }
   ResearchState& state() { return *host_.research(); }
@@ -103,15 +105,17 @@ double oneThreadRate(const std::string& model) {
 
 // Besides nodes per second: the speed-up over one thread, the CPU time per
 // node of the thread that plans and commits (with one thread it also
-// computes and places), and with more threads that of the placing thread.
-// Compiling the workers' models before the round and releasing them after
-// it are not timed.
+// computes and places), with more threads that of the placing thread, and
+// that of building the triangulation after the round, as a picture would
+// ask for it (not timed). Compiling the workers' models before the round
+// and releasing them after it are not timed either.
 void BM_ResearchNodesPerSecond(benchmark::State& bench) {
   const std::string model = modelFile();
   const int threads = static_cast<int>(bench.range(0));
   long nodes = 0;
   double committing = 0;
   double placing = 0;
+  double triangulating = 0;
   double wall = 0;
   std::unique_ptr<Study> study;
   for (auto _ : bench) {
@@ -125,6 +129,11 @@ void BM_ResearchNodesPerSecond(benchmark::State& bench) {
     committing += threadSeconds() - start;
     placing += study->state().placingThreadSeconds();
     nodes += study->state().StoredNodes;
+    bench.PauseTiming();
+    const double asked = threadSeconds();
+    benchmark::DoNotOptimize(study->state().triangles());
+    triangulating += threadSeconds() - asked;
+    bench.ResumeTiming();
   }
   study.reset();
   const double rate = wall > 0 ? double(nodes) / wall : 0;
@@ -134,6 +143,7 @@ void BM_ResearchNodesPerSecond(benchmark::State& bench) {
   bench.counters["speedup"] = base > 0 ? rate / base : 0;
   bench.counters["main_us_per_node"] = nodes > 0 ? 1e6 * committing / double(nodes) : 0;
   bench.counters["placing_us_per_node"] = nodes > 0 ? 1e6 * placing / double(nodes) : 0;
+  bench.counters["triangulating_us_per_node"] = nodes > 0 ? 1e6 * triangulating / double(nodes) : 0;
 }
 
 // 1, 2, 4, ... threads up to the machine's cores, and the cores themselves.

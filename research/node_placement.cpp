@@ -44,6 +44,8 @@ void ResearchState::PlaceNode(ResultNode* q) {
 
 void ResearchState::placeOnCurve(ResultNode* q) {
   const int shown = record_.isParameter(record_.AxisX) ? record_.AxisX : record_.AxisY;
+  // A pending triangulation reads the placed nodes in the order they came.
+  buildTriangulation();
   if (!NewNodes.remove(q)) return;
   ResultNode* before = nullptr;
   ResultNode* s = PlacedNodes.head;

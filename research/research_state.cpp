@@ -63,6 +63,7 @@ ResultNode* ResearchState::AppendLoadedNode(NodeList& list, ResultNode*& last) {
 
 void ResearchState::DeleteNode(ResultNode* node) {
   PlaceDeferredNodes();
+  buildTriangulation();
   if (!NewNodes.remove(node)) PlacedNodes.remove(node);
   index_.remove(keyOf(node->Value.data()), node);
   auto it = std::find_if(nodes_.begin(), nodes_.end(),

@@ -160,10 +160,24 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   void HandOverDeferred();
   // The processor time placing took on threads of its own so far (seconds).
   double placingThreadSeconds() const { return placingThreadSeconds_; }
+  // With `onDemand` set, placing a node into the plane only moves it into
+  // PlacedNodes, where building the triangulation would have moved it, and
+  // notes the placing: the lists, and so the result file, come out as they
+  // would, and the triangles and the hull ring are built from the placings
+  // noted, in their order and on the plane as it was shown then, at the
+  // first thing that needs them: triangles(), a placing without the
+  // setting, a re-sort, a node deleted. For a round that draws nothing.
+  void TriangulateOnDemand(bool onDemand) { triangulateOnDemand_ = onDemand; }
+  bool triangulationPending() const { return pendingTriangulation_.has_value(); }
   bool AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c);
   void RemoveTriangle(Triangle* t);
   void RemoveAllTriangles();
-  Triangle* triangles() const { return triangleHead_; }
+  // The triangles, the newest first, and the hull ring through the placed
+  // nodes' links: a pending triangulation is built first.
+  Triangle* triangles() {
+    buildTriangulation();
+    return triangleHead_;
+  }
   // The flip pass as written, restarting from the head after every flip;
   // for comparing with the indexed pass.
   void setLiteralFlipPass(bool literal) { literalFlips_ = literal; }
@@ -231,8 +245,19 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
   // stays where it is, so no list can ever run into itself.
   void movePlaced(ResultNode* n);
   bool startTriangulation(ResultNode* q);
-  bool insertIntoHull(ResultNode* q);
+  // The first triangle (q, f, h) and the hull ring through its corners.
+  void beginTriangles(ResultNode* q, ResultNode* f, ResultNode* h);
+  // The triangles of q, placed (at the head of PlacedNodes when it came
+  // from NewNodes): into the hull or inside it, then the flip pass. The
+  // hull is walked from the first node from `from` on that has a link.
+  void triangulateNode(ResultNode* q, ResultNode* from, double tolerance);
+  bool insertIntoHull(ResultNode* q, ResultNode* from, double tolerance);
   void insertInside(ResultNode* q);
+  // The triangles and the hull of the placings noted while triangulating
+  // on demand; nothing when none is pending.
+  void buildTriangulation();
+  struct TrianglePlacing;
+  void notePlacing(const TrianglePlacing& placing);
   void flipPass();
   // Current, NodeIndex (of the parameters) and PassCounter.
   PlannedNode odometer() const;
@@ -288,6 +313,24 @@ class ResearchState : public ResearchSetup, public ResearchHooks {
     ResultNode* node;
     bool place;
   };
+  // The placings whose triangles are not built yet, the oldest first, and
+  // the plane they were made on: the triangulation stands as it stood
+  // before the first of them, and their nodes have no links yet.
+  struct TrianglePlacing {
+    ResultNode* node;
+    // Set when the node began the triangulation with these two.
+    ResultNode* first = nullptr;
+    ResultNode* second = nullptr;
+  };
+  struct PendingTriangulation {
+    std::vector<TrianglePlacing> placings;
+    std::int16_t axisX = 0;
+    std::int16_t axisY = 0;
+    std::uint8_t displayMode = 0;
+    double tolerance = 0;
+  };
+  bool triangulateOnDemand_ = false;
+  std::optional<PendingTriangulation> pendingTriangulation_;
   bool deferPlacing_ = false;
   std::vector<DeferredNode> deferred_;
   std::size_t deferredPlaced_ = 0;  // deferred_ before this index are placed

@@ -70,6 +70,7 @@ void ResearchState::syncCorners() {
 }
 
 bool ResearchState::AddTriangle(ResultNode* a, ResultNode* b, ResultNode* c) {
+  buildTriangulation();
   syncCorners();
   const auto x = static_cast<std::size_t>(record_.AxisX);
   const auto y = static_cast<std::size_t>(record_.AxisY);
@@ -100,6 +101,8 @@ void ResearchState::RemoveTriangle(Triangle* t) {
 }
 
 void ResearchState::RemoveAllTriangles() {
+  // The hull ring stays as the triangles left it.
+  buildTriangulation();
   while (triangleHead_) RemoveTriangle(triangleHead_);
   triangles_.clear();
   edges_.clear();
@@ -120,33 +123,53 @@ void ResearchState::movePlaced(ResultNode* n) {
 
 void ResearchState::placeInTriangulation(ResultNode* q) {
   if (!InSlice(*q, true)) return;
-  syncCorners();
+  if (!triangulateOnDemand_) buildTriangulation();
   if (!PlacedNodes.head) {
     startTriangulation(q);
     return;
   }
-  if (!insertIntoHull(q)) insertInside(q);
+  if (!NewNodes.remove(q)) {
+    // Placed before: its triangles go with the others as they stand.
+    buildTriangulation();
+    triangulateNode(q, PlacedNodes.head, visibilityTolerance());
+    return;
+  }
+  PlacedNodes.push(q);
+  if (triangulateOnDemand_) {
+    notePlacing({q});
+  } else {
+    triangulateNode(q, q->Next, visibilityTolerance());
+  }
+}
+
+void ResearchState::triangulateNode(ResultNode* q, ResultNode* from, double tolerance) {
+  syncCorners();
+  if (!insertIntoHull(q, from, tolerance)) insertInside(q);
   flipPass();
 }
 
 bool ResearchState::startTriangulation(ResultNode* q) {
   const auto x = static_cast<std::size_t>(record_.AxisX);
   const auto y = static_cast<std::size_t>(record_.AxisY);
+  const PlanePoint pq{q->Value[x], q->Value[y]};
   for (ResultNode* f = NewNodes.head; f; f = f->Next) {
     if (f == q || f->State != kNodeComputed || !sameSlice(*f, *q)) continue;
+    const PlanePoint pf{f->Value[x], f->Value[y]};
     for (ResultNode* h = f->Next; h; h = h->Next) {
       if (h == q || h->State != kNodeComputed || !sameSlice(*h, *q)) continue;
-      if (!AddTriangle(q, f, h)) continue;
-      const PlanePoint pq{q->Value[x], q->Value[y]}, pf{f->Value[x], f->Value[y]},
-          ph{h->Value[x], h->Value[y]};
+      const PlanePoint ph{h->Value[x], h->Value[y]};
+      // The first triangle would be refused.
+      if (Collinear(pq, pf, ph)) continue;
       ResultNode* second = f;
       ResultNode* third = h;
       if (Orientation(pq, pf, ph) < 0) std::swap(second, third);
-      q->Link = second;
-      second->Link = third;
-      third->Link = q;
       for (ResultNode* n : {q, second, third}) movePlaced(n);
-      flipPass();
+      if (triangulateOnDemand_) {
+        notePlacing({q, f, h});
+      } else {
+        buildTriangulation();
+        beginTriangles(q, f, h);
+      }
       for (ResultNode* n = NewNodes.head; n;) {
         ResultNode* next = n->Next;
         PlaceNode(n);
@@ -158,14 +181,63 @@ bool ResearchState::startTriangulation(ResultNode* q) {
   return false;
 }
 
-bool ResearchState::insertIntoHull(ResultNode* q) {
+void ResearchState::beginTriangles(ResultNode* q, ResultNode* f, ResultNode* h) {
   const auto x = static_cast<std::size_t>(record_.AxisX);
   const auto y = static_cast<std::size_t>(record_.AxisY);
-  ResultNode* start = PlacedNodes.head;
+  AddTriangle(q, f, h);
+  ResultNode* second = f;
+  ResultNode* third = h;
+  if (Orientation({q->Value[x], q->Value[y]}, {f->Value[x], f->Value[y]}, {h->Value[x], h->Value[y]}) < 0) {
+    std::swap(second, third);
+  }
+  q->Link = second;
+  second->Link = third;
+  third->Link = q;
+  flipPass();
+}
+
+void ResearchState::notePlacing(const TrianglePlacing& placing) {
+  if (!pendingTriangulation_) {
+    pendingTriangulation_ = PendingTriangulation{{}, record_.AxisX, record_.AxisY, record_.DisplayMode,
+                                                 visibilityTolerance()};
+  }
+  pendingTriangulation_->placings.push_back(placing);
+}
+
+void ResearchState::buildTriangulation() {
+  if (!pendingTriangulation_) return;
+  const PendingTriangulation pending = std::move(*pendingTriangulation_);
+  pendingTriangulation_.reset();
+  // The plane as it was shown when the nodes were placed; the corners are
+  // taken again when the axes have changed since.
+  const std::int16_t axisX = record_.AxisX;
+  const std::int16_t axisY = record_.AxisY;
+  const std::uint8_t displayMode = record_.DisplayMode;
+  record_.AxisX = pending.axisX;
+  record_.AxisY = pending.axisY;
+  record_.DisplayMode = pending.displayMode;
+  // Every node came from NewNodes to the head of PlacedNodes, and nothing
+  // but the later placings stands in front of it since: the node behind
+  // it was the head when it was placed.
+  for (const TrianglePlacing& p : pending.placings) {
+    if (p.first) {
+      beginTriangles(p.node, p.first, p.second);
+    } else {
+      triangulateNode(p.node, p.node->Next, pending.tolerance);
+    }
+  }
+  record_.AxisX = axisX;
+  record_.AxisY = axisY;
+  record_.DisplayMode = displayMode;
+}
+
+bool ResearchState::insertIntoHull(ResultNode* q, ResultNode* from, double tolerance) {
+  const auto x = static_cast<std::size_t>(record_.AxisX);
+  const auto y = static_cast<std::size_t>(record_.AxisY);
+  ResultNode* start = from;
   while (start && !start->Link) start = start->Next;
   if (!start) return false;
   const PlanePoint pq{q->Value[x], q->Value[y]};
-  const double tolerance = visibilityTolerance();
   ResultNode* chainStart = start;
   ResultNode* chainEnd = nullptr;
   ResultNode* nearEdge = nullptr;  // an edge q lies just outside of, within the tolerance
@@ -197,7 +269,6 @@ bool ResearchState::insertIntoHull(ResultNode* q) {
   } while (a != start && a != nullptr);
 
   if (added) {
-    movePlaced(q);
     for (ResultNode* n = chainStart->Link; n && n != chainEnd;) {
       ResultNode* next = n->Link;
       n->Link = nullptr;
@@ -218,7 +289,6 @@ bool ResearchState::insertIntoHull(ResultNode* q) {
       break;
     }
   }
-  movePlaced(q);
   nearEdge->Link = q;
   q->Link = b;
   if (t) {
@@ -235,7 +305,6 @@ bool ResearchState::insertIntoHull(ResultNode* q) {
 void ResearchState::insertInside(ResultNode* q) {
   const auto x = static_cast<std::size_t>(record_.AxisX);
   const auto y = static_cast<std::size_t>(record_.AxisY);
-  movePlaced(q);
   const PlanePoint pq{q->Value[x], q->Value[y]};
   auto point = [x, y](const ResultNode* n) { return PlanePoint{n->Value[x], n->Value[y]}; };
   for (;;) {

@@ -41,11 +41,19 @@ class Plane {
   int number(const ResultNode* n) const {
     return int(std::find(nodes.begin(), nodes.end(), n) - nodes.begin());
   }
-  std::vector<std::array<int, 3>> triangles() const {
+  std::vector<std::array<int, 3>> triangles() {
     std::vector<std::array<int, 3>> out;
     for (const Triangle* t = state.triangles(); t; t = t->Next) {
       out.push_back({number(t->VertexA), number(t->VertexB), number(t->VertexC)});
     }
+    return out;
+  }
+  // The nodes of PlacedNodes, then -1, then those of NewNodes.
+  std::vector<int> lists() const {
+    std::vector<int> out;
+    for (const ResultNode* n = state.PlacedNodes.head; n; n = n->Next) out.push_back(number(n));
+    out.push_back(-1);
+    for (const ResultNode* n = state.NewNodes.head; n; n = n->Next) out.push_back(number(n));
     return out;
   }
   std::vector<int> links() const {
@@ -141,17 +149,29 @@ TEST(Placement, ANodeJustOutsideAHullEdgeJoinsTheRingWithoutASliver) {
   EXPECT_EQ(p.triangles().size(), 2u);
 }
 
-// Places the same nodes with the indexed and the literal flip pass.
+// Places the same nodes with the indexed and the literal flip pass, and
+// with the triangles built on demand after the last node.
 void expectSameTriangulation(const std::vector<std::pair<float, float>>& points, float range, float step) {
   Plane fast(0, range, 0, range, step, false);
   Plane literal(0, range, 0, range, step, true);
+  Plane onDemand(0, range, 0, range, step, false);
+  onDemand.state.TriangulateOnDemand(true);
   for (auto [x, y] : points) {
     fast.place(x, y);
     literal.place(x, y);
+    onDemand.place(x, y);
   }
   EXPECT_EQ(fast.triangles(), literal.triangles());
   EXPECT_EQ(fast.links(), literal.links());
   EXPECT_GT(fast.triangles().size(), points.size() / 2);
+  // Nothing built yet, and the lists already as they come out with it.
+  EXPECT_TRUE(onDemand.state.triangulationPending());
+  EXPECT_EQ(onDemand.ringLength(), 0);
+  EXPECT_EQ(onDemand.lists(), fast.lists());
+  EXPECT_EQ(onDemand.triangles(), fast.triangles());
+  EXPECT_FALSE(onDemand.state.triangulationPending());
+  EXPECT_EQ(onDemand.links(), fast.links());
+  EXPECT_EQ(onDemand.lists(), fast.lists());
 }
 
 TEST(Placement, TheIndexedFlipPassGivesTheTrianglesOfTheLiteralOne) {
@@ -192,22 +212,32 @@ TEST(Placement, TheIndexedFlipPassGivesTheTrianglesOfTheLiteralOne) {
 
 TEST(Placement, AfterTheShownAxesAreSwappedTheFlipsReadTheSwappedAxes) {
   // The window swaps the axes without a re-sort; the nodes placed after it
-  // flip with the places of the triangles' corners on the new axes.
-  Plane p(0, 4, 0, 4, 1);
-  for (int i = 0; i <= 3; ++i) {
-    for (int j = 0; j <= 3; ++j) p.place(float(i), float(j) * 0.7f);
-  }
-  std::swap(p.state.record().AxisX, p.state.record().AxisY);
-  p.place(4, 1.3f);
-  int checked = 0;
-  for (const Triangle* t = p.state.triangles(); t; t = t->Next) {
-    const ResultNode* vertices[3] = {t->VertexA, t->VertexB, t->VertexC};
-    for (int k = 0; k < 3; ++k, ++checked) {
-      EXPECT_EQ(t->corner[k].x, vertices[k]->Value[2]);
-      EXPECT_EQ(t->corner[k].y, vertices[k]->Value[1]);
+  // flip with the places of the triangles' corners on the new axes. Nodes
+  // triangulated on demand before the swap are built on the plane they
+  // were placed on, when the next node is placed.
+  Plane built(0, 4, 0, 4, 1);
+  Plane onDemand(0, 4, 0, 4, 1);
+  for (Plane* p : {&built, &onDemand}) {
+    p->state.TriangulateOnDemand(p == &onDemand);
+    for (int i = 0; i <= 3; ++i) {
+      for (int j = 0; j <= 3; ++j) p->place(float(i), float(j) * 0.7f);
     }
+    std::swap(p->state.record().AxisX, p->state.record().AxisY);
+    p->state.TriangulateOnDemand(false);
+    p->place(4, 1.3f);
+    int checked = 0;
+    for (const Triangle* t = p->state.triangles(); t; t = t->Next) {
+      const ResultNode* vertices[3] = {t->VertexA, t->VertexB, t->VertexC};
+      for (int k = 0; k < 3; ++k, ++checked) {
+        EXPECT_EQ(t->corner[k].x, vertices[k]->Value[2]);
+        EXPECT_EQ(t->corner[k].y, vertices[k]->Value[1]);
+      }
+    }
+    EXPECT_GT(checked, 40);
   }
-  EXPECT_GT(checked, 40);
+  EXPECT_EQ(onDemand.triangles(), built.triangles());
+  EXPECT_EQ(onDemand.links(), built.links());
+  EXPECT_EQ(onDemand.lists(), built.lists());
 }
 
 TEST(Placement, CurvesAreOrderedByTheOtherParametersFromTheLastThenTheShownOne) {

@@ -127,14 +127,25 @@ TEST(ResearchRound, ThreeWorkersGiveTheListsOfOneByOneSteps) {
       "   g = 1/(a - 4) + b;\n   aa = a;\n   err RELAY(0, 8.5, 1) (aa);\n  next;\n  RESEARCH f, g - err;\n next;\nnext;";
   auto single = test::CompiledResearch::fromText(model);
   auto parallel = test::CompiledResearch::fromText(model);
-  ASSERT_TRUE(single->compiled() && parallel->compiled());
+  // The same with the triangles left until they are asked for.
+  auto onDemand = test::CompiledResearch::fromText(model);
+  ASSERT_TRUE(single->compiled() && parallel->compiled() && onDemand->compiled());
   single->runRound();
   auto second = parallel->newWorker();
   auto third = parallel->newWorker();
   RunResearchRound(parallel->state(), {parallel->worker.get(), second.get(), third.get()});
   EXPECT_EQ(parallel->record().Status, rsFinished);
+  onDemand->state().TriangulateOnDemand(true);
+  auto secondOnDemand = onDemand->newWorker();
+  auto thirdOnDemand = onDemand->newWorker();
+  RunResearchRound(onDemand->state(), {onDemand->worker.get(), secondOnDemand.get(), thirdOnDemand.get()});
+  EXPECT_EQ(onDemand->record().Status, rsFinished);
+  // Its result file, saved with nothing built, is the one of the steps.
+  EXPECT_TRUE(onDemand->state().triangulationPending());
+  EXPECT_EQ(test::readFileText(onDemand->state().resultFile()), test::readFileText(single->state().resultFile()));
   auto shape = [](ResearchState& s) {
     std::vector<std::vector<float>> out;
+    s.triangles();  // the links of a triangulation built on demand
     for (const ResultNode* list : {s.NewNodes.head, s.PlacedNodes.head}) {
       for (const ResultNode* n = list; n; n = n->Next) {
         out.push_back(n->Value);
@@ -148,6 +159,7 @@ TEST(ResearchRound, ThreeWorkersGiveTheListsOfOneByOneSteps) {
     return out;
   };
   EXPECT_EQ(shape(parallel->state()), shape(single->state()));
+  EXPECT_EQ(shape(onDemand->state()), shape(single->state()));
   EXPECT_EQ(parallel->state().StoredNodes, 130);
   // a = 4 fails (1/0), a = 9 and 10 lie in the error zone, the rest is placed.
   EXPECT_EQ(parallel->state().PlacedNodes.count(), 7 * 13);
