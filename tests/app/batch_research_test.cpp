@@ -260,6 +260,12 @@ TEST(BatchResearchTest, PngDrawsThePlaneWithTheIsolinesOfEveryCriterion) {
   std::filesystem::copy_file(test::fixturePath("app/research/GRID.MOD"), model);
   const auto run = runBatch({"--png", "320x200", model});
   ASSERT_EQ(run.code, 0) << run.err;
+  // Without the picture the triangles are not built during the round:
+  // the result file is the same.
+  const std::string withPicture = test::readFileText((dir / "GRID.RSH").string());
+  const auto plain = runBatch({"--fresh", model});
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  EXPECT_EQ(test::readFileText((dir / "GRID.RSH").string()), withPicture);
   std::string error;
   const auto picture = readPng(dir / "GRID.RSH.png", &error);
   ASSERT_TRUE(picture) << error;

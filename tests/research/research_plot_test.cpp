@@ -148,6 +148,32 @@ TEST(ResearchPlot, LevelTextsGiveConditionsAndLevels) {
   }
 }
 
+// A port that draws the triangles nowhere, as a batch round's: the colours
+// of the triangles added still move on.
+class SilentPort : public ResearchPort {
+ public:
+  std::int32_t now() override { return 0; }
+};
+
+TEST(ResearchPlot, ATriangulationBuiltOnDemandDrawsThePictureOfOneBuiltAsTheNodesCame) {
+  SilentPort port;
+  Study built(2, 2, 3, 0.25f);
+  Study onDemand(2, 2, 3, 0.25f);
+  for (Study* s : {&built, &onDemand}) {
+    s->state.setPort(&port);
+    s->state.record().DisplayMode = kShowTriangulation;
+    s->state.TriangulateOnDemand(s == &onDemand);
+    s->fillPlane();
+  }
+  ASSERT_TRUE(onDemand.state.triangulationPending());
+  EXPECT_NE(built.state.PlotColour, onDemand.state.PlotColour);
+  const Canvas a = built.draw();
+  const Canvas b = onDemand.draw();
+  EXPECT_EQ(a.pixels(), b.pixels());
+  EXPECT_EQ(built.state.PlotColour, onDemand.state.PlotColour);
+  EXPECT_GT(Count(a, 8), 1000);  // the triangles' outlines
+}
+
 TEST(ResearchPlot, ATriangleExactlyAtALevelIsFilledInTheIsolineColour) {
   Study s(2, 1, 2, 1);
   s.add({0, 0}, {1});
