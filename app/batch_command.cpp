@@ -313,6 +313,7 @@ int runBatchCommand(int argc, char** argv) {
       researchOptions.pngHeight = options.pngHeight;
       // A signal pauses the round; the nodes computed so far are saved.
       researchOptions.stop = &InterruptSignals::stopFlag();
+      researchOptions.maxSeconds = options.limits.maxSeconds;
       int code = 0;
       if (!mpi) {
         code = RunBatchResearch(*research, researchOptions);

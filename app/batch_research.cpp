@@ -204,15 +204,23 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
   state.TriangulateOnDemand(options.pngWidth <= 0 || options.pngHeight <= 0);
   ResearchProgressLine progress(options.progress);
   RegularSaves saves(options.keepSaved);
-  const RoundProgress showProgress = [&progress, &saves, &state, &options](const ResearchState& s) {
+  // The round stops on a signal or, after every batch, when time is up.
+  const auto started = std::chrono::steady_clock::now();
+  const auto signalled = [&options] { return options.stop && options.stop->load(); };
+  bool timeUp = false;
+  std::atomic<bool> stopRound = signalled();
+  const RoundProgress showProgress = [&](const ResearchState& s) {
     progress.update(s);
     saves.update(state);
     if (options.onProgress) options.onProgress(s);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+    if (options.maxSeconds > 0 && elapsed.count() >= options.maxSeconds) timeUp = true;
+    if (timeUp || signalled()) stopRound = true;
   };
   if (options.batches) {
-    RunResearchRound(state, *options.batches, showProgress, options.stop);
+    RunResearchRound(state, *options.batches, showProgress, &stopRound);
   } else {
-    RunResearchRound(state, runners, showProgress, options.stop);
+    RunResearchRound(state, runners, showProgress, &stopRound);
   }
   progress.finish();
 
@@ -223,7 +231,12 @@ int RunBatchResearch(ResearchState& state, const BatchResearchOptions& options) 
     std::fprintf(stderr, "%s: %s\n", file.c_str(), terminalText(state.lastError).c_str());
     return 1;
   }
-  if (state.record().Status == rsPaused) {
+  if (state.record().Status == rsPaused && timeUp && !signalled()) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options.maxSeconds);
+    std::fprintf(stderr, "%s: stopped after %s s (--max-time), %d nodes kept\n", file.c_str(), seconds,
+                 int(state.StoredNodes));
+  } else if (state.record().Status == rsPaused) {
     // Stopped from outside: what was computed is kept for the next run.
     const bool saved = !state.Modified || state.SaveResearch(false);
     std::fprintf(stderr, "%s: %s, %d nodes kept\n", file.c_str(), saved ? "stopped" : "stopped, not saved",

@@ -33,6 +33,10 @@ struct BatchResearchOptions {
   // Set (from a signal handler, say) to end the round early: the nodes
   // computed so far are saved and the exit code is 1.
   const std::atomic<bool>* stop = nullptr;
+  // --max-time: after so many seconds (0: no limit) the round stops, the
+  // nodes computed so far are saved and written as at the round's end, and
+  // the exit code is 0; the next run continues from the file.
+  double maxSeconds = 0;
   // Where the nodes are computed when not on threads of this process (the
   // other ranks of an MPI job); `jobs` is then not used.
   NodeBatches* batches = nullptr;

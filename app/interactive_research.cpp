@@ -12,6 +12,8 @@ namespace velmo {
 
 std::int32_t MessageBoxResearchPort::now() { return static_cast<std::int32_t>(app_.clock()); }
 
+Language MessageBoxResearchPort::language() const { return app_.language(); }
+
 void MessageBoxResearchPort::showInformation(const std::string& text) {
   app_.messageBox(text, mfInformation, mfOKButton);
 }

@@ -17,6 +17,7 @@ class MessageBoxResearchPort : public ResearchPort {
  public:
   explicit MessageBoxResearchPort(TMainApp& app) : app_(app) {}
   std::int32_t now() override;
+  Language language() const override;
   void showInformation(const std::string& text) override;
   void showError(const std::string& text) override;
   bool confirm(const std::string& text) override;

@@ -83,6 +83,8 @@ void TResearchView::changeBounds(const TRect& bounds) {
 
 std::int32_t TResearchView::now() { return static_cast<std::int32_t>(app_.clock()); }
 
+Language TResearchView::language() const { return app_.language(); }
+
 void TResearchView::draw(Canvas& canvas) {
   plot_.resize(size.x, size.y);
   if (plot_.Draw(canvas)) {

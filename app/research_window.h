@@ -67,6 +67,7 @@ class TResearchView : public TView, public ResearchPort {
 
   // ResearchPort.
   std::int32_t now() override;
+  Language language() const override;
   void redrawView() override { drawView(); }
   void drawInfo() override;
   void drawMarker(const ResultNode& node, std::uint8_t state) override;

@@ -21,9 +21,9 @@ float scaleFactor(float v) {
   return NormalizeScale(v, 1, 10).Factor;
 }
 
-std::string tooManyDivisions() {
-  return "\x03" + ru("Слишком много делений!") + "\r\x03" +
-         ru("Измените шаг или диапазон параметров!");
+std::string tooManyDivisions(const ResearchPort* port) {
+  return "\x03" + PortText(port, "Too many divisions!", "Слишком много делений!") + "\r\x03" +
+         PortText(port, "Change the step or the range of the parameters!", "Измените шаг или диапазон параметров!");
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ bool ResearchState::RefineAllowed(int level) {
   for (int axis : {record_.AxisX, record_.AxisY}) {
     if (factor * record_.gridCount(axis) > kNodeMaskSize) allowed = false;
   }
-  if (!allowed && port_) port_->showError(tooManyDivisions());
+  if (!allowed && port_) port_->showError(tooManyDivisions(port_));
   return allowed;
 }
 
@@ -137,7 +137,7 @@ void ResearchState::RefineChosen(int i, int level, bool both) {
   // Whatever parameter is refined must keep within the value lists.
   for (int axis : both ? std::vector<int>{record_.AxisX, record_.AxisY} : std::vector<int>{i}) {
     if (record_.isParameter(axis) && factor * (record_.gridCount(axis) - 1) + 1 > kNodeMaskSize) {
-      if (port_) port_->showError(tooManyDivisions());
+      if (port_) port_->showError(tooManyDivisions(port_));
       return;
     }
   }
@@ -203,7 +203,7 @@ void ResearchState::changeRange(int i, bool upper) {
   NiceScale(std::clamp(count - 1, 1, 5), 10, high, low, niceStep, divisions);
   float value = upper ? rangeMax + niceStep : rangeMin - niceStep;
   const std::string label = TrimName(record_.AxisName[a]) + (upper ? " max" : " min");
-  if (!port_ || !port_->askRangeValue(ru("Изменить диапазон?"), label, value)) return;
+  if (!port_ || !port_->askRangeValue(PortText(port_, "Change the range?", "Изменить диапазон?"), label, value)) return;
   if (!(std::fabs(value) <= 1e36f)) return;
   if (upper ? !(value > rangeMin) : !(value < rangeMax)) return;
 
@@ -219,13 +219,13 @@ void ResearchState::changeRange(int i, bool upper) {
     } while ((upper ? value - tolerance >= bound : value + tolerance <= bound) &&
              count + added <= kNodeMaskSize);
     if (count + added > kNodeMaskSize) {
-      port_->showError(tooManyDivisions());
+      port_->showError(tooManyDivisions(port_));
       return;
     }
     (upper ? rangeMax : rangeMin) = bound;
     count = static_cast<std::int16_t>(count + added);
   } else {
-    if (!port_->confirm("\x03" + ru("Удалить лишние точки?"))) return;
+    if (!port_->confirm("\x03" + PortText(port_, "Delete the points outside?", "Удалить лишние точки?"))) return;
     do {
       if (upper) {
         rangeMax -= step;
@@ -264,7 +264,7 @@ void ResearchState::changeRange(int i, bool upper) {
 
 void ResearchState::Resort() {
   PlaceDeferredNodes();
-  if (port_) port_->showWait("\x03" + ru("Идет сортировка результатов исследования..."));
+  if (port_) port_->showWait("\x03" + PortText(port_, "Sorting the results of the research...", "Идет сортировка результатов исследования..."));
   RemoveAllTriangles();
   while (ResultNode* n = PlacedNodes.head) {
     PlacedNodes.unlink(n, nullptr);

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "model/core/text_pair.h"
 
 namespace velmo {
 
@@ -26,6 +29,9 @@ class ResearchPort {
   // A triangle taken in (colour 1..15) or erased (colour 0) while the
   // triangulation is shown.
   virtual void drawTriangle(const Triangle& /*triangle*/, int /*colour*/) {}
+
+  // The language of the messages and questions below.
+  virtual Language language() const { return Language::Russian; }
 
   // Messages (code page 866, with the centring and highlight marks).
   virtual void showInformation(const std::string& /*text*/) {}
@@ -55,5 +61,11 @@ class ResearchPort {
   virtual void showWait(const std::string& /*text*/) {}
   virtual void hideWait() {}
 };
+
+// A message of the research in the port's language (both texts UTF-8);
+// Russian without a port.
+inline std::string PortText(const ResearchPort* port, std::string_view en, std::string_view ru) {
+  return TextPair::fromUtf8(en, ru).pick(port ? port->language() : Language::Russian);
+}
 
 }  // namespace velmo

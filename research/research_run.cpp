@@ -154,8 +154,11 @@ void ResearchState::EndRound(bool negativeAtEntry) {
   if (port_) port_->drawInfo();
   if (Modified) SaveResearch(false);
   if (port_) {
-    port_->showInformation("\x03" + ru("Сетка заполнена - исследование завершено. Для уменьшения "
-                                       "шага сетки нажмите ~F9~!"));
+    port_->showInformation("\x03" + PortText(port_,
+                                             "The grid is full - the research is finished. To make the "
+                                             "grid finer press ~F9~!",
+                                             "Сетка заполнена - исследование завершено. Для уменьшения "
+                                             "шага сетки нажмите ~F9~!"));
   }
 }
 
@@ -218,7 +221,7 @@ bool ResearchState::CommitNode(const NodeOutcome& outcome) {
   }
   if (status == kModelCompiled) {
     record_.Status = rsPaused;
-    if (port_) port_->showInformation("\x03" + ru("Исследование прервано!"));
+    if (port_) port_->showInformation("\x03" + PortText(port_, "The research is interrupted!", "Исследование прервано!"));
     EndRefinement();
     if (port_) port_->redrawView();
     return false;
@@ -356,7 +359,7 @@ bool ResearchState::PrepareSingleRun(const std::string& titleSuffix) {
   BeginSingleRuns();
   std::string message;
   if (port_ && port_->prepareSingleRun(titleSuffix, message)) return true;
-  if (port_) port_->showError("\x03" + ru("Ошибка загрузки модели:~") + message);
+  if (port_) port_->showError("\x03" + PortText(port_, "Error loading the model:~", "Ошибка загрузки модели:~") + message);
   SingleRun = false;
   record_.PassCounter = 0;
   record_.Status = rsPaused;

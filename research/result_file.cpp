@@ -207,13 +207,13 @@ std::string ResearchBackupFile(const std::string& resultFile) {
 bool ResearchState::SaveResearch(bool ask) {
   PlaceDeferredNodes();
   if (ask && port_) {
-    const int answer = port_->askYesNoCancel("\x03" + ru("Сохранить исследование?"));
+    const int answer = port_->askYesNoCancel("\x03" + PortText(port_, "Save the research?", "Сохранить исследование?"));
     if (answer == 0) return true;
     if (answer < 0) return false;
   }
   const std::string temporary = ResearchTemporaryFile(resultFile_);
   const std::string backup = ResearchBackupFile(resultFile_);
-  if (port_) port_->showWait("\x03" + ru("Идет сохранение..."));
+  if (port_) port_->showWait("\x03" + PortText(port_, "Saving...", "Идет сохранение..."));
   bool written = false;
   {
     auto s = Stream::Open(temporary, Stream::kCreate, kBufferSize, kDictCapacity);
@@ -255,8 +255,9 @@ bool ResearchState::SaveResearch(bool ask) {
       if (!kept) kept = std::filesystem::copy_file(resultFile_, backup, ec) && !ec;
       if (!kept) {
         goOn = ask && port_ &&
-               port_->confirm("\x03" + ru("Ошибка переименования ") + replaceLastThree(resultFile_, "") +
-                              ru("RSH в *.BAK. Наплевать?"));
+               port_->confirm("\x03" + PortText(port_, "Error renaming ", "Ошибка переименования ") +
+                              replaceLastThree(resultFile_, "") +
+                              PortText(port_, "RSH to *.BAK. Never mind?", "RSH в *.BAK. Наплевать?"));
       }
     }
     if (goOn) saved = std::rename(temporary.c_str(), resultFile_.c_str()) == 0;
@@ -266,7 +267,9 @@ bool ResearchState::SaveResearch(bool ask) {
     }
   }
   if (!saved && ask && port_) {
-    port_->showError("\x03" + ru("Ошибка при сохранении исследования! Неудачная попытка в файле ") +
+    port_->showError("\x03" +
+                     PortText(port_, "Error saving the research! The attempt failed in the file ",
+                              "Ошибка при сохранении исследования! Неудачная попытка в файле ") +
                      temporary);
   }
   if (saved) Modified = false;

@@ -122,6 +122,28 @@ TEST(BatchResearchTest, AnUpToDateFileIsContinuedAndFreshStartsAnew) {
   EXPECT_FALSE(hasMarkedNode(rsh, 999));
 }
 
+// --max-time ends the round after the batch in which time ran out: the
+// nodes so far are saved and summed up (exit 0), and the next run
+// completes the file to the bytes of one run in one go.
+TEST(BatchResearchTest, ATimeLimitedRoundKeepsItsNodesAndTheNextRunCompletesThem) {
+  test::TempDir dir;
+  const std::string model = writeModel(dir, "GRID.MOD", kGridModel);
+  const std::string rsh = (dir / "GRID.RSH").string();
+  ASSERT_EQ(runBatch({"--jobs", "1", model}).code, 0);
+  const auto whole = test::readFileBytes(rsh);
+
+  const auto limited = runBatch({"--jobs", "1", "--fresh", "--max-time", "0.000001", model});
+  ASSERT_EQ(limited.code, 0) << limited.err;
+  EXPECT_EQ(limited.err, rsh + ": stopped after 1e-06 s (--max-time), 1 nodes kept\n");
+  EXPECT_EQ(limited.out, rsh + ": 1 nodes, 0 failed, 0 in the error zone\n");
+  EXPECT_EQ(loadedNodes(rsh), 1);
+
+  const auto rest = runBatch({"--jobs", "4", model});
+  ASSERT_EQ(rest.code, 0) << rest.err;
+  EXPECT_EQ(loadedNodes(rsh), 225);
+  EXPECT_EQ(test::readFileBytes(rsh), whole);
+}
+
 TEST(BatchResearchTest, TableHasAHeaderOfAxisNamesAndOneNodeALine) {
   test::TempDir dir;
   const std::string model = writeModel(dir, "R.MOD", R"(a FOR [0, 1, 3];

@@ -377,6 +377,12 @@ TEST_F(ResearchWindowTest, TheSidePanelTheInformationPanelAndTheDialogsSpeakTheP
     EXPECT_EQ(ShowsText(*refine, screen, "along visible axes"), english);
     EXPECT_EQ(ShowsText(*refine, screen, Ru("по видимым осям")), !english);
     EXPECT_EQ(shown(english ? "Invalid choice of axes!" : Ru("Недопустимый выбор осей!")), 1);
+    // The research's own messages: the grid full after the round, and again
+    // after the refinement was cancelled.
+    const std::string gridFilled =
+        "The grid is full - the research is finished. To make the grid finer press ~F9~!";
+    EXPECT_GE(shown(english ? gridFilled : kGridFilled), 1);
+    EXPECT_EQ(shown(english ? kGridFilled : gridFilled), 0);
   }
 }
 
