@@ -188,21 +188,33 @@ void runSteps(ScriptedApp& app, const std::vector<SessionStep>& script,
     fail(std::string("the program ended while waiting for ") + script[next].waitsFor);
 }
 
-[[noreturn]] void runSession(const std::string& display, const fs::path& model) {
-  setenv("DISPLAY", display.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  // 640x480 is shown pixel for pixel, so the window can be compared with
-  // the screen exactly (the stretch of other modes has its own test).
+// The program's window on `display` and the X server's reader of it. 640x480
+// is shown pixel for pixel, so the window can be compared with the screen
+// exactly (the stretch of other modes has its own test).
+struct RealWindow {
+  explicit RealWindow(const std::string& display) {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    state.screenModeIndex = 0;
+    SdlOptions options;
+    options.scale = 1;
+    options.screenMode = state.screenModeIndex;
+    std::string error;
+    backend = SdlBackend::open(options, &error);
+    if (!backend) fail("no window: " + error);
+    x11 = std::make_unique<test::X11Reader>(display);
+    if (!x11->ok()) fail("cannot read the window back");
+  }
   AppState state;
-  state.screenModeIndex = 0;
-  SdlOptions options;
-  options.scale = 1;
-  options.screenMode = state.screenModeIndex;
-  std::string error;
-  std::unique_ptr<SdlBackend> backend = SdlBackend::open(options, &error);
-  if (!backend) fail("no window: " + error);
-  test::X11Reader x11(display);
-  if (!x11.ok()) fail("cannot read the window back");
+  std::unique_ptr<SdlBackend> backend;
+  std::unique_ptr<test::X11Reader> x11;
+};
+
+[[noreturn]] void runSession(const std::string& display, const fs::path& model) {
+  RealWindow real(display);
+  AppState& state = real.state;
+  std::unique_ptr<SdlBackend>& backend = real.backend;
+  test::X11Reader& x11 = *real.x11;
 
   MemoryBudget memory;
   ScriptedApp app(*backend, state, memory);
@@ -263,18 +275,10 @@ TRadioButtons* modalRadios(TMainApp& app, const std::string& title) {
 // window closes; F9 opens the study again from its result file, and the X
 // server shows the same plot, labels and all.
 [[noreturn]] void runResearchSession(const std::string& display, const fs::path& model) {
-  setenv("DISPLAY", display.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  AppState state;
-  state.screenModeIndex = 0;
-  SdlOptions options;
-  options.scale = 1;
-  options.screenMode = state.screenModeIndex;
-  std::string error;
-  std::unique_ptr<SdlBackend> backend = SdlBackend::open(options, &error);
-  if (!backend) fail("no window: " + error);
-  test::X11Reader x11(display);
-  if (!x11.ok()) fail("cannot read the window back");
+  RealWindow real(display);
+  AppState& state = real.state;
+  std::unique_ptr<SdlBackend>& backend = real.backend;
+  test::X11Reader& x11 = *real.x11;
 
   MemoryBudget memory;
   ScriptedApp app(*backend, state, memory);
