@@ -245,14 +245,21 @@ struct RealWindow {
   _exit(0);
 }
 
-TEST(SdlRun, AModelRunsIntoItsGraphWindowWhichIsShownAndSaved) {
+// Runs `session` in a child process on an X server of its own, with a copy
+// of the fixture model; the child exits 0 when every step went as expected.
+void expectSessionSucceeds(const std::string& fixture,
+                           void (*session)(const std::string& display, const fs::path& model)) {
   test::XvfbServer server;
   if (server.display().empty()) GTEST_SKIP() << "no X server could be started: " << server.whyNot();
   test::TempDir dir;
-  const fs::path model = dir / "STEP.MOD";
-  fs::copy_file(test::fixturePath("app/run/STEP.MOD"), model);
+  const fs::path model = dir / fs::path(fixture).filename();
+  fs::copy_file(test::fixturePath(fixture), model);
   GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(runSession(server.display(), model), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(session(server.display(), model), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SdlRun, AModelRunsIntoItsGraphWindowWhichIsShownAndSaved) {
+  expectSessionSucceeds("app/run/STEP.MOD", runSession);
 }
 
 const std::string kGridFilledText = utf8ToCp866(
@@ -457,13 +464,7 @@ TRadioButtons* modalRadios(TMainApp& app, const std::string& title) {
 }
 
 TEST(SdlRun, AResearchIsExploredSavedAndOpenedAgainWithTheSamePicture) {
-  test::XvfbServer server;
-  if (server.display().empty()) GTEST_SKIP() << "no X server could be started: " << server.whyNot();
-  test::TempDir dir;
-  const fs::path model = dir / "GRID.MOD";
-  fs::copy_file(test::fixturePath("app/research/GRID.MOD"), model);
-  GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(runResearchSession(server.display(), model), ::testing::ExitedWithCode(0), "");
+  expectSessionSucceeds("app/research/GRID.MOD", runResearchSession);
 }
 
 }  // namespace
