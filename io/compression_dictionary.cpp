@@ -1,10 +1,16 @@
 #include "io/compression_dictionary.h"
 
-#include <cstring>
+#include <algorithm>
+#include <bit>
 
 namespace velmo {
 
-// Every byte 0xFF makes every slot -1.
-void ChildIndex::Clear() { std::memset(slots_.get(), 0xFF, kSlots * sizeof(std::int16_t)); }
+ChildIndex::ChildIndex(int capacity) {
+  const std::uint32_t slots = std::bit_ceil(static_cast<std::uint32_t>(std::max(capacity, 256)) * 2u);
+  slots_.assign(slots, 0);
+  mask_ = slots - 1;
+}
+
+void ChildIndex::Clear() { std::fill(slots_.begin(), slots_.end(), std::uint64_t{0}); }
 
 }  // namespace velmo

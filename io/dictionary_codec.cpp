@@ -6,6 +6,15 @@
 
 namespace velmo {
 
+namespace {
+
+std::uint64_t toBigEndian(std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(v);
+  return v;
+}
+
+}  // namespace
+
 DictionaryCodec::DictionaryCodec(std::int16_t capacity)
     : capacity_(capacity),
       decodeStack_(static_cast<std::size_t>(capacity)),
@@ -19,43 +28,110 @@ void DictionaryCodec::release() {
 }
 
 void DictionaryCodec::beginEncoding() {
-  if (!childIndex_) childIndex_ = std::make_unique<ChildIndex>();
+  if (!childIndex_) childIndex_ = std::make_unique<ChildIndex>(capacity_);
   resetDictionary();
   pendingBits_ = 0;
   pendingBitCount_ = 0;
   finishedCount_ = 0;
   prevCode_ = -1;
-  curCode_ = 0;
   stackLen_ = 0;
   stackPos_ = 0;
 }
 
-void DictionaryCodec::encode(std::uint8_t byte, CodecOutput& out) {
-  compressByte(byte);
-  flushFinished(out);
-}
+void DictionaryCodec::encode(std::uint8_t byte, CodecOutput& out) { encode(std::span(&byte, 1), out); }
 
+// One dictionary lookup a byte. The byte either extends the string matched
+// so far (its code becomes the match) or ends it: then the match's code goes
+// out, the pair enters the dictionary and the byte starts a new match. The
+// loop keeps everything in locals, so that the byte stores of the finished
+// bytes cannot make the compiler reload the table's shape.
 void DictionaryCodec::encode(std::span<const std::uint8_t> bytes, CodecOutput& out) {
-  for (const std::uint8_t byte : bytes) {
-    compressByte(byte);
-    // A code is at most 16 bits: two bytes, with room kept for them.
-    if (finishedCount_ + 2 > kFinishedRoom) flushFinished(out);
+  if (bytes.empty()) return;
+  const std::uint8_t* p = bytes.data();
+  const std::uint8_t* const end = p + bytes.size();
+  if (prevCode_ == -1) prevCode_ = static_cast<std::int16_t>(*p++);
+  ChildIndex& index = *childIndex_;
+  const ChildIndex::Slots slots = index.View();
+  const auto resetAt = static_cast<std::uint32_t>(capacity_ - 1);
+  auto prev = static_cast<std::uint32_t>(prevCode_);
+  auto next = static_cast<std::uint32_t>(nextCode_);
+  auto mask = static_cast<std::uint32_t>(widthMask_);
+  auto width = static_cast<unsigned>(std::bit_width(mask));
+  std::uint64_t bits = pendingBits_;
+  unsigned count = pendingBitCount_;
+  std::uint8_t* at = finished_.data() + finishedCount_;
+  std::uint8_t* const full = finished_.data() + kFinishedRoom;
+  for (; p != end; ++p) {
+    // Full after the entry of the byte before: the dictionary starts again
+    // before this byte is looked up.
+    if (next >= resetAt) [[unlikely]] {
+      index.Clear();
+      next = 256;
+      mask = 2;
+      width = 2;
+    }
+    const std::uint32_t ch = *p;
+    const std::uint32_t key = ChildIndex::KeyOf(prev, ch);
+    const std::uint32_t s = slots.Find(key);
+    const std::uint64_t slot = slots[s];
+    if (ChildIndex::Holds(slot, key)) {
+      prev = ChildIndex::CodeIn(slot);
+      continue;
+    }
+    // The match's code: a byte code is a 0 bit and its 8 bits; a longer
+    // code is 255 - code in two's complement from the bit of the width mask
+    // down (its first bit is 1). The pending bits stand at the top of
+    // `bits`: eight bytes are stored, the ones they complete counted.
+    const unsigned w = prev <= 255 ? 9u : width;
+    const std::uint64_t value = prev <= 255 ? prev : ((255u - prev) & ((1u << width) - 1));
+    count += w;
+    bits |= value << (64u - count);
+    const std::uint64_t bigEndian = toBigEndian(bits);
+    std::memcpy(at, &bigEndian, sizeof bigEndian);
+    at += count >> 3;
+    bits <<= count & ~7u;
+    count &= 7u;
+    slots.Put(s, ChildIndex::Entry(key, next));
+    ++next;
+    if (next - 255 > mask) {
+      mask *= 2;
+      width = static_cast<unsigned>(std::bit_width(mask));
+    }
+    prev = ch;
+    if (at >= full) [[unlikely]] {
+      finishedCount_ = static_cast<std::size_t>(at - finished_.data());
+      flushFinished(out);
+      at = finished_.data();
+    }
   }
+  prevCode_ = static_cast<std::int16_t>(prev);
+  nextCode_ = static_cast<std::int16_t>(next);
+  widthMask_ = static_cast<std::int16_t>(mask);
+  pendingBits_ = bits;
+  pendingBitCount_ = count;
+  finishedCount_ = static_cast<std::size_t>(at - finished_.data());
   flushFinished(out);
 }
 
+// The code matched so far goes out (after a reset, when the last entry
+// filled the dictionary), then the last, partly filled byte, its remaining
+// low bits 0.
 void DictionaryCodec::endEncoding(CodecOutput& out) {
   if (prevCode_ != -1) {
-    // The pass with CurCode -1 emits the code matched so far.
-    curCode_ = -1;
-    compressByte(0);
+    if (nextCode_ >= capacity_ - 1) resetDictionary();
+    const auto code = static_cast<std::uint32_t>(prevCode_);
+    const unsigned w = code <= 255 ? 9u : static_cast<unsigned>(std::bit_width(static_cast<unsigned>(widthMask_)));
+    const std::uint64_t value = code <= 255 ? code : ((255u - code) & ((1u << w) - 1));
+    std::uint64_t bits = pendingBits_ | (value << (64u - pendingBitCount_ - w));
+    unsigned count = pendingBitCount_ + w;
+    for (; count >= 8; count -= 8, bits <<= 8) finished_[finishedCount_++] = static_cast<std::uint8_t>(bits >> 56);
+    pendingBits_ = bits;
+    pendingBitCount_ = count;
+    prevCode_ = -1;
   }
-  // The last, partly filled byte, its remaining low bits 0.
-  if (pendingBitCount_ > 0) {
-    finished_[finishedCount_++] = static_cast<std::uint8_t>(pendingBits_ << (8 - pendingBitCount_));
-    pendingBits_ = 0;
-    pendingBitCount_ = 0;
-  }
+  if (pendingBitCount_ > 0) finished_[finishedCount_++] = static_cast<std::uint8_t>(pendingBits_ >> 56);
+  pendingBits_ = 0;
+  pendingBitCount_ = 0;
   flushFinished(out);
 }
 
@@ -70,7 +146,6 @@ void DictionaryCodec::beginDecoding() {
   bitMask_ = 0;
   bitBuffer_ = 0;
   prevCode_ = -1;
-  curCode_ = 0;
   stackLen_ = 0;
   stackPos_ = 0;
 }
@@ -98,61 +173,8 @@ void DictionaryCodec::addEntry(std::int16_t prefix, std::uint8_t ch, int lag) {
   DictionaryEntry& parent = dictionary_[static_cast<std::size_t>(prefix)];
   dictionary_[static_cast<std::size_t>(n)] = DictionaryEntry{prefix, parent.ChainLink, ch};
   parent.ChainLink = n;
-  if (lag == 0 && childIndex_) childIndex_->Insert(prefix, ch, n);
   nextCode_ = static_cast<std::int16_t>(n + 1);
   if (nextCode_ - 255 + lag > widthMask_) widthMask_ = static_cast<std::int16_t>(widthMask_ * 2);
-}
-
-// --- writing a unit -------------------------------------------------------------
-
-// Places the low `count` bits of value after the bits placed before, most
-// significant first; every byte they complete is finished.
-void DictionaryCodec::putBits(std::uint32_t value, int count) {
-  pendingBits_ = (pendingBits_ << count) | value;
-  pendingBitCount_ += count;
-  while (pendingBitCount_ >= 8) {
-    pendingBitCount_ -= 8;
-    finished_[finishedCount_++] = static_cast<std::uint8_t>(pendingBits_ >> pendingBitCount_);
-  }
-  pendingBits_ &= (1u << pendingBitCount_) - 1;
-}
-
-// A byte code is a 0 bit and its 8 bits; a longer code is 255 - code in
-// two's complement from the bit of WidthMask down (its first bit is 1).
-void DictionaryCodec::putCode(std::int16_t code) {
-  if (code <= 255) {
-    putBits(static_cast<std::uint32_t>(code), 9);
-    return;
-  }
-  // The low bits of V up to the bit of WidthMask.
-  const int width = std::bit_width(static_cast<unsigned>(widthMask_));
-  const auto v = static_cast<std::uint16_t>(255 - code);
-  putBits(v & ((1u << width) - 1), width);
-}
-
-void DictionaryCodec::compressByte(int byte) {
-  if (prevCode_ == -1) {
-    prevCode_ = static_cast<std::int16_t>(byte);
-    return;
-  }
-  if (nextCode_ >= capacity_ - 1) resetDictionary();
-  if (curCode_ != -1) curCode_ = static_cast<std::int16_t>(byte);
-  const std::int16_t child = findChild(prevCode_, curCode_);
-  if (child != -1) {
-    prevCode_ = child;
-    return;
-  }
-  putCode(prevCode_);
-  addEntry(prevCode_, static_cast<std::uint8_t>(curCode_), 0);
-  prevCode_ = curCode_;
-}
-
-// The children of a prefix are the entries on its ChainLink thread whose
-// Prefix is that prefix; the index finds the same entry directly.
-std::int16_t DictionaryCodec::findChild(std::int16_t prefix, int ch) const {
-  if (ch < 0) return -1;  // the end-of-unit pass matches nothing
-  const std::int16_t found = childIndex_->Find(dictionary_, prefix, static_cast<std::uint8_t>(ch));
-  return found;
 }
 
 // --- reading a unit -------------------------------------------------------------

@@ -67,10 +67,6 @@ class DictionaryCodec {
  private:
   void resetDictionary();
   void addEntry(std::int16_t prefix, std::uint8_t ch, int lag);
-  void compressByte(int byte);
-  std::int16_t findChild(std::int16_t prefix, int ch) const;
-  void putBits(std::uint32_t value, int count);
-  void putCode(std::int16_t code);
   // The finished bytes gathered so far go to `out`.
   void flushFinished(CodecOutput& out);
   int getBit(CodecInput& in);
@@ -88,14 +84,15 @@ class DictionaryCodec {
   std::uint16_t bitMask_ = 0;
   std::uint16_t bitBuffer_ = 0;
   // Writing: the bits placed since the last finished byte (fewer than 8,
-  // between codes), and the finished bytes not yet given to the output.
-  std::uint32_t pendingBits_ = 0;
-  int pendingBitCount_ = 0;
+  // between codes, at the top of pendingBits_), and the finished bytes not
+  // yet given to the output. The room has slack for a whole word stored
+  // past the last finished byte.
+  std::uint64_t pendingBits_ = 0;
+  unsigned pendingBitCount_ = 0;
   static constexpr std::size_t kFinishedRoom = 256;
-  std::array<std::uint8_t, kFinishedRoom> finished_{};
+  std::array<std::uint8_t, kFinishedRoom + 16> finished_{};
   std::size_t finishedCount_ = 0;
   std::int16_t prevCode_ = -1;
-  std::int16_t curCode_ = 0;
   std::int16_t widthMask_ = 2;
   std::int16_t nextCode_ = 256;
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <bit>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,6 +175,93 @@ TEST_F(CompressedStreamTest, RandomDataOfManySizesRoundTrips) {
         EXPECT_TRUE(all);
         EXPECT_EQ(status, 0);
       }
+    }
+  }
+}
+
+// The unit written the plain way: a map from (prefix code, byte) to the
+// code, the codes packed most significant bit first.
+Bytes literalUnit(const Bytes& input, int capacity) {
+  std::map<std::pair<int, int>, int> dictionary;
+  int next = 256, mask = 2, prev = -1;
+  std::vector<bool> bits;
+  const auto emit = [&](int code) {
+    const int width = code <= 255 ? 9 : std::bit_width(static_cast<unsigned>(mask));
+    const unsigned value = code <= 255 ? static_cast<unsigned>(code) : static_cast<unsigned>(255 - code);
+    for (int b = width - 1; b >= 0; --b) bits.push_back(((value >> b) & 1u) != 0);
+  };
+  const auto resetWhenFull = [&] {
+    if (next < capacity - 1) return;
+    dictionary.clear();
+    next = 256;
+    mask = 2;
+  };
+  for (const std::uint8_t byte : input) {
+    if (prev == -1) {
+      prev = byte;
+      continue;
+    }
+    resetWhenFull();
+    const auto found = dictionary.find({prev, byte});
+    if (found != dictionary.end()) {
+      prev = found->second;
+      continue;
+    }
+    emit(prev);
+    dictionary[{prev, byte}] = next++;
+    if (next - 255 > mask) mask *= 2;
+    prev = byte;
+  }
+  if (prev != -1) {
+    resetWhenFull();
+    emit(prev);
+  }
+  Bytes out((bits.size() + 7) / 8);
+  for (std::size_t i = 0; i < bits.size(); ++i)
+    if (bits[i]) out[i / 8] = static_cast<std::uint8_t>(out[i / 8] | (0x80u >> (i % 8)));
+  return out;
+}
+
+// The writer gives the plain way's bytes, however the input is cut into
+// writes (its state carries over between them).
+TEST_F(CompressedStreamTest, UnitsAreTheBytesOfThePlainEncoding) {
+  std::mt19937 rng(2024);
+  struct Case {
+    const char* what;
+    Bytes input;
+  };
+  std::vector<Case> cases;
+  for (int alphabet : {2, 16, 256}) {
+    Bytes b(40000);
+    for (auto& x : b) x = static_cast<std::uint8_t>(rng() % static_cast<unsigned>(alphabet));
+    cases.push_back({"random", b});
+  }
+  Bytes ramps;  // records of 17 singles, as a graph file holds them
+  for (int k = 0; k < 3000; ++k) {
+    for (int j = 0; j <= 16; ++j) {
+      const float v = static_cast<float>(0.001 * k * (j + 1));
+      const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+      ramps.insert(ramps.end(), p, p + sizeof v);
+    }
+  }
+  cases.push_back({"ramps", ramps});
+  cases.push_back({"one value", Bytes(70000, 0x41)});
+  cases.push_back({"one byte", Bytes(1, 7)});
+  for (const Case& c : cases) {
+    for (const int capacity : {1280, 4352, 8448}) {
+      const Bytes expected = literalUnit(c.input, capacity);
+      ASSERT_EQ(compress(c.input, static_cast<std::int16_t>(capacity)), expected) << c.what << " " << capacity;
+      // The same input in writes of 1 to 300 bytes.
+      auto s = Stream::Open(path(), Stream::kCreate, 4096, static_cast<std::int16_t>(capacity));
+      s->BeginUnit(Stream::kWritingUnit);
+      for (std::size_t at = 0; at < c.input.size();) {
+        const std::size_t n = std::min<std::size_t>(c.input.size() - at, 1 + rng() % 300);
+        s->Write(c.input.data() + at, n);
+        at += n;
+      }
+      s->EndUnit();
+      s->Close();
+      ASSERT_EQ(test::readFileBytes(path()), expected) << c.what << " " << capacity << " in pieces";
     }
   }
 }
