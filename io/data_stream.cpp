@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace velmo {
 
@@ -62,6 +63,18 @@ std::string DataStream::ReadShortString() {
   std::string s(n, '\0');
   Read(s.data(), n);
   return s;
+}
+
+void GatheredFields::Read(void* buffer, std::size_t count) { std::memset(buffer, 0, count); }
+
+void GatheredFields::Write(const void* buffer, std::size_t count) {
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+  bytes_.insert(bytes_.end(), bytes, bytes + count);
+}
+
+void GatheredFields::WriteTo(DataStream& to) {
+  if (!bytes_.empty()) to.Write(bytes_.data(), bytes_.size());
+  bytes_.clear();
 }
 
 }  // namespace velmo

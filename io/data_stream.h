@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace velmo {
 
@@ -26,6 +27,21 @@ class DataStream {
   float ReadSingle();
   void ReadSingles(std::span<float> values);
   std::string ReadShortString();
+};
+
+// Fields gathered in memory, to go to another stream in one write: many
+// small fields cost one call there instead of one each. Reading it gives
+// zeros.
+class GatheredFields final : public DataStream {
+ public:
+  void Read(void* buffer, std::size_t count) override;
+  void Write(const void* buffer, std::size_t count) override;
+  std::size_t size() const { return bytes_.size(); }
+  // Writes what was gathered to `to` and starts empty again.
+  void WriteTo(DataStream& to);
+
+ private:
+  std::vector<std::uint8_t> bytes_;
 };
 
 }  // namespace velmo

@@ -98,14 +98,19 @@ void writeText(Stream& s, const std::optional<std::string>& text) {
   s.WriteShortString(text ? *text : std::string());
 }
 
+// The nodes' fields go to the stream some thousand nodes at a time.
 void writeList(Stream& s, const NodeList& list, int valueCount) {
-  s.WriteI32(list.head ? kNodeFollows : 0);
+  constexpr std::size_t kGathered = 64 * 1024;
+  GatheredFields fields;
+  fields.WriteI32(list.head ? kNodeFollows : 0);
   for (const ResultNode* n = list.head; n; n = n->Next) {
-    s.WriteI32(n->Next ? kNodeFollows : 0);
-    s.WriteI32(0);  // Link: rebuilt after loading
-    s.WriteU8(n->State);
-    for (int i = 1; i <= valueCount; ++i) s.WriteSingle(n->Value[static_cast<std::size_t>(i)]);
+    fields.WriteI32(n->Next ? kNodeFollows : 0);
+    fields.WriteI32(0);  // Link: rebuilt after loading
+    fields.WriteU8(n->State);
+    for (int i = 1; i <= valueCount; ++i) fields.WriteSingle(n->Value[static_cast<std::size_t>(i)]);
+    if (fields.size() >= kGathered) fields.WriteTo(s);
   }
+  fields.WriteTo(s);
 }
 
 // ---- reading --------------------------------------------------------------
