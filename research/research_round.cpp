@@ -11,9 +11,11 @@ namespace velmo {
 namespace {
 
 // Enough nodes per batch, and batches started ahead of the one committed,
-// that the threads rarely wait for the commits.
-constexpr int kNodesPerWorker = 8;
-constexpr std::size_t kBatchesAhead = 3;
+// that the threads rarely wait for the commits: with 15 threads a batch of
+// 8 nodes a thread and 3 batches in flight left them idle for a sixth of
+// the round; 16 and 8 keep about half of a 64 x 64 grid under way.
+constexpr int kNodesPerWorker = 16;
+constexpr std::size_t kBatchesAhead = 8;
 
 }  // namespace
 
