@@ -36,7 +36,10 @@ struct ThreadedNodeBatches::Batch {
 // batch while the others finish the nodes of the one before.
 class ThreadedNodeBatches::Pool {
  public:
-  explicit Pool(const std::vector<NodeRunner*>& workers) {
+  Pool() = default;
+  // Started after the first batch was handed over, so that each thread
+  // goes to work while the next ones are being started.
+  void startThreads(const std::vector<NodeRunner*>& workers) {
     for (NodeRunner* runner : workers) threads_.emplace_back(&Pool::work, this, runner);
   }
   ~Pool() {
@@ -117,8 +120,10 @@ void ThreadedNodeBatches::start(const ResearchRecord& record,
   auto batch = std::make_unique<Batch>();
   batch->record = record;
   batch->plan = plan;
-  if (!pool_) pool_ = std::make_unique<Pool>(workers_);
+  const bool first = !pool_;
+  if (first) pool_ = std::make_unique<Pool>();
   pool_->launch(*batch);
+  if (first) pool_->startThreads(workers_);
   batches_.push_back(std::move(batch));
 }
 
