@@ -64,6 +64,19 @@ class ThreadedNodeBatches::Pool {
     }
     started_.notify_all();
   }
+  // The nodes of the handed batches that no thread has taken are left out:
+  // each batch counts them as done.
+  void dropUntaken() {
+    {
+      std::lock_guard lock(mutex_);
+      for (Batch* batch : queue_) {
+        batch->done += batch->plan.size() - batch->taken;
+        batch->taken = batch->plan.size();
+      }
+      queue_.clear();
+    }
+    finished_.notify_all();
+  }
   // Waits until every node of `batch` is computed.
   void wait(const Batch& batch) {
     std::unique_lock lock(mutex_);
@@ -127,6 +140,10 @@ void ThreadedNodeBatches::start(const ResearchRecord& record,
   batches_.push_back(std::move(batch));
 }
 
+void ThreadedNodeBatches::dropPending() {
+  if (pool_) pool_->dropUntaken();
+}
+
 std::vector<NodeOutcome> ThreadedNodeBatches::finish() {
   if (batches_.empty()) return {};
   pool_->wait(*batches_.front());
@@ -186,7 +203,9 @@ void runBatches(ResearchState& state, NodeBatches& batches, const RoundProgress&
     if (progress) progress(state);
     if (!goOn || started.empty() || (stop && *stop)) break;
   }
-  // A batch started after the round stopped is not committed.
+  // A batch started after the round stopped is not committed; of those,
+  // only the nodes already under way are waited for.
+  if (!started.empty()) batches.dropPending();
   for (; !started.empty(); started.pop_front()) batches.finish();
   state.DeferPlacing(false);
   if (!(stop && *stop)) state.EndPlannedRound();

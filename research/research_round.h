@@ -35,6 +35,10 @@ class NodeBatches {
   virtual std::vector<NodeOutcome> finish() = 0;
   // The runner of the steps that go one node at a time.
   virtual NodeRunner& single() = 0;
+  // The started batches will not be committed: nodes no worker has begun
+  // need not be computed. Their outcomes are left empty; finish() still
+  // returns every batch.
+  virtual void dropPending() {}
 };
 
 // NodeBatches on threads of this process, one per worker, each computing
@@ -48,6 +52,7 @@ class ThreadedNodeBatches : public NodeBatches {
   void start(const ResearchRecord& record, const std::vector<ResearchState::PlannedNode>& plan) override;
   std::vector<NodeOutcome> finish() override;
   NodeRunner& single() override { return *workers_.front(); }
+  void dropPending() override;
 
  private:
   struct Batch;
