@@ -42,5 +42,5 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVELMO_TSAN=ON -DVELMO_BENCH=OFF
 cmake --build build/tsan -j "$jobs" --target velmo_model_thread_tests velmo_research_tests
 TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/model/velmo_model_thread_tests
-TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/research/velmo_research_tests --gtest_filter='ResearchRound*'
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/research/velmo_research_tests --gtest_filter='ResearchRound*:ThreadedNodeBatches*'
 
