@@ -25,14 +25,19 @@ class SlowRunner : public NodeRunner {
   std::atomic<int>& runs_;
 };
 
+// Two threads computing slow nodes.
+class ThreadedNodeBatchesTest : public ::testing::Test {
+ protected:
+  std::atomic<int> runs{0};
+  SlowRunner a{runs}, b{runs};
+  ThreadedNodeBatches batches{{&a, &b}};
+  const ResearchRecord record;
+};
+
 // Batches that will not be committed are cut short: the threads finish the
 // nodes they have begun and take no more, and every batch still comes back
 // with an outcome for each of its nodes.
-TEST(ThreadedNodeBatchesTest, DroppedBatchesWaitOnlyForTheNodesUnderWay) {
-  std::atomic<int> runs{0};
-  SlowRunner a(runs), b(runs);
-  ThreadedNodeBatches batches({&a, &b});
-  const ResearchRecord record;
+TEST_F(ThreadedNodeBatchesTest, DroppedBatchesWaitOnlyForTheNodesUnderWay) {
   const std::vector<ResearchState::PlannedNode> plan(100);
   for (int k = 0; k < 3; ++k) batches.start(record, plan);
   batches.dropPending();
@@ -44,11 +49,7 @@ TEST(ThreadedNodeBatchesTest, DroppedBatchesWaitOnlyForTheNodesUnderWay) {
 }
 
 // Without a drop every node is computed.
-TEST(ThreadedNodeBatchesTest, EveryNodeOfAFinishedBatchIsComputed) {
-  std::atomic<int> runs{0};
-  SlowRunner a(runs), b(runs);
-  ThreadedNodeBatches batches({&a, &b});
-  const ResearchRecord record;
+TEST_F(ThreadedNodeBatchesTest, EveryNodeOfAFinishedBatchIsComputed) {
   const std::vector<ResearchState::PlannedNode> plan(20);
   batches.start(record, plan);
   batches.start(record, plan);
