@@ -31,7 +31,7 @@ class ThreadedNodeBatchesTest : public ::testing::Test {
   std::atomic<int> runs{0};
   SlowRunner a{runs}, b{runs};
   ThreadedNodeBatches batches{{&a, &b}};
-  const ResearchRecord record;
+  const ResearchRecord record{};
 };
 
 // Batches that will not be committed are cut short: the threads finish the
