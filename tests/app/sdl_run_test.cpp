@@ -204,10 +204,15 @@ struct RealWindow {
     if (!backend) fail("no window: " + error);
     x11 = std::make_unique<test::X11Reader>(display);
     if (!x11->ok()) fail("cannot read the window back");
+    app = std::make_unique<ScriptedApp>(*backend, state, memory);
+    commands = std::make_unique<ModelCommands>(*app);
   }
   AppState state;
   std::unique_ptr<SdlBackend> backend;
   std::unique_ptr<test::X11Reader> x11;
+  MemoryBudget memory;
+  std::unique_ptr<ScriptedApp> app;
+  std::unique_ptr<ModelCommands> commands;  // the model menu's commands, bound to app
 };
 
 [[noreturn]] void runSession(const std::string& display, const fs::path& model) {
@@ -215,10 +220,7 @@ struct RealWindow {
   AppState& state = real.state;
   std::unique_ptr<SdlBackend>& backend = real.backend;
   test::X11Reader& x11 = *real.x11;
-
-  MemoryBudget memory;
-  ScriptedApp app(*backend, state, memory);
-  ModelCommands commands(app);
+  ScriptedApp& app = *real.app;
   const fs::path graphFile = fs::path(model).replace_extension(".GR1");
 
   // A running model also lets the program idle now and then, so the step
@@ -286,10 +288,7 @@ TRadioButtons* modalRadios(TMainApp& app, const std::string& title) {
   AppState& state = real.state;
   std::unique_ptr<SdlBackend>& backend = real.backend;
   test::X11Reader& x11 = *real.x11;
-
-  MemoryBudget memory;
-  ScriptedApp app(*backend, state, memory);
-  ModelCommands commands(app);
+  ScriptedApp& app = *real.app;
   const fs::path resultFile = fs::path(model).replace_extension(".RSH");
   const auto window = [&]() -> TResearchWindow* {
     for (TWindow* w : app.desktop()->windows()) {
