@@ -38,13 +38,18 @@ Outcome shell(const fs::path& dir, const std::string& command) {
 }
 
 // CI runs as root, where Open MPI starts nothing unless told it may.
-void allowRoot() {
+// Its topology library also opens every X display from :0 to :9 to look
+// for graphics cards; the window tests running alongside start and stop
+// private X servers there, and one that goes away during that probe
+// ends mpirun with "X connection broken". The probe is switched off.
+void prepareMpiEnvironment() {
   ::setenv("OMPI_ALLOW_RUN_AS_ROOT", "1", 0);
   ::setenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1", 0);
+  ::setenv("HWLOC_COMPONENTS", "-gl", 1);
 }
 
 std::string mpirun(const std::string& ranks, const std::string& args) {
-  allowRoot();
+  prepareMpiEnvironment();
   return std::string(VELMO_MPIRUN) + " " + ranks + " " + VELMO_PROGRAM + " --batch --mpi " + args;
 }
 
@@ -142,7 +147,7 @@ TEST(MpiResearchTest, ALostRankLeavesAFileThatARerunCompletes) {
 
 // Ranks in directories of their own (mpirun's -wdir) reading MODEL.
 std::string twoDirectories(const std::string& model) {
-  allowRoot();
+  prepareMpiEnvironment();
   const std::string program = std::string(VELMO_PROGRAM) + " --batch --mpi --jobs 1 " + model;
   return std::string(VELMO_MPIRUN) + " -n 1 -wdir a " + program + " : -n 1 -wdir b " + program;
 }
