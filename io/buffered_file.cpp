@@ -14,10 +14,13 @@ namespace {
 
 std::int16_t errnoInfo() { return static_cast<std::int16_t>(errno); }
 
+constexpr std::size_t kLeastTransfer = 256 * 1024;
+constexpr std::size_t kWritebackStep = 4 * 1024 * 1024;
+
 }  // namespace
 
 BufferedFile::BufferedFile(std::uint16_t bufferSize, StreamErrors& errors)
-    : errors_(errors), buffer_(std::max<std::size_t>(bufferSize, 1)) {}
+    : errors_(errors), buffer_(std::max<std::size_t>(bufferSize, kLeastTransfer)) {}
 
 BufferedFile::~BufferedFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -64,10 +67,25 @@ bool BufferedFile::flush() {
     }
     done += static_cast<std::size_t>(n);
   }
+  startWriteback(done);
   bufPos_ = 0;
   bufEnd_ = 0;
   bufferHoldsWrites_ = false;
   return !errors_.StreamFailed();
+}
+
+// A long write has the disk start on what it holds so far, every few
+// megabytes, so that the sync that ends a save waits for the last part
+// only. Only a hint: a file system that does not take it changes nothing.
+void BufferedFile::startWriteback(std::size_t written) {
+  unhinted_ += written;
+  if (unhinted_ < kWritebackStep) return;
+  const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+  if (end >= 0) {
+    const auto start = end - static_cast<off_t>(unhinted_);
+    ::sync_file_range(fd_, start, static_cast<off_t>(unhinted_), SYNC_FILE_RANGE_WRITE);
+  }
+  unhinted_ = 0;
 }
 
 void BufferedFile::dropReadAhead() {

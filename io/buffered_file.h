@@ -36,6 +36,7 @@ class BufferedFile final : public ByteFile {
 
  private:
   void dropReadAhead();
+  void startWriteback(std::size_t written);
 
   StreamErrors& errors_;
   int fd_ = -1;
@@ -43,6 +44,7 @@ class BufferedFile final : public ByteFile {
   std::size_t bufPos_ = 0;
   std::size_t bufEnd_ = 0;
   bool bufferHoldsWrites_ = false;
+  std::size_t unhinted_ = 0;  // bytes written since the last writeback hint
 };
 
 }  // namespace velmo
