@@ -81,10 +81,8 @@ void BufferedFile::startWriteback(std::size_t written) {
   unhinted_ += written;
   if (unhinted_ < kWritebackStep) return;
   const off_t end = ::lseek(fd_, 0, SEEK_CUR);
-  if (end >= 0) {
-    const auto start = end - static_cast<off_t>(unhinted_);
-    ::sync_file_range(fd_, start, static_cast<off_t>(unhinted_), SYNC_FILE_RANGE_WRITE);
-  }
+  const auto length = static_cast<off_t>(unhinted_);
+  if (end >= length) ::sync_file_range(fd_, end - length, length, SYNC_FILE_RANGE_WRITE);
   unhinted_ = 0;
 }
 
@@ -170,6 +168,7 @@ std::int64_t BufferedFile::size() {
 void BufferedFile::seek(std::int64_t position) {
   if (fd_ < 0 || !flush()) return;
   bufPos_ = bufEnd_ = 0;
+  unhinted_ = 0;  // the hints are for one run of writing
   if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) errors_.StreamError(stream_status::kAccessError, errnoInfo());
 }
 
