@@ -19,50 +19,72 @@ struct DictionaryEntry {
 // The writer's dictionary: for every (prefix code, byte) pair entered since
 // the last reset, its code. A pair enters at most once between two resets,
 // so the code found is the one a walk of the reader's ChainLink threads
-// would find. Open addressing; a slot holds the pair (plus one, so that 0
-// is an empty slot) above the code's 16 bits, so one load decides a probe.
+// would find. Open addressing; a slot holds, from the top, the generation
+// it was entered in, the pair (plus one) and the code, so one load decides
+// a probe. A reset starts a new generation, which leaves every slot of the
+// ones before empty without touching the table; only when the generation
+// count wraps is the table cleared.
 class ChildIndex {
  public:
-  // For a dictionary of up to `capacity` entries: at least twice as many
-  // slots, a power of two (a slot's number comes from bits 16 and up of the
-  // key's hash, so at most 65536).
+  // For a dictionary of up to `capacity` entries: at least eight times as
+  // many slots, a power of two, so that few lookups go past their first
+  // slot (a slot's number comes from the top bits of a 32-bit hash). For
+  // the graph files' 4352 entries that is 512 KB, which still stays in the
+  // processor's second-level cache; fewer slots cost more in collisions
+  // than they gain in cache.
   explicit ChildIndex(int capacity);
   void Clear();
+  int capacity() const { return capacity_; }
 
   static std::uint32_t KeyOf(std::uint32_t prefix, std::uint32_t ch) { return (prefix << 8) | ch; }
-  static bool Holds(std::uint64_t slot, std::uint32_t key) { return (slot >> 16) == std::uint64_t{key} + 1; }
   static std::uint32_t CodeIn(std::uint64_t slot) { return static_cast<std::uint32_t>(slot & 0xFFFF); }
-  static std::uint64_t Entry(std::uint32_t key, std::uint32_t code) { return ((std::uint64_t{key} + 1) << 16) | code; }
 
   // The slots as the writer's loop holds them: a copy of the table's
-  // address and shape, which byte stores elsewhere cannot be taken to
-  // change.
+  // address, shape and generation, which byte stores elsewhere cannot be
+  // taken to change. A reset makes the view stale: take it again.
   class Slots {
    public:
     // The slot holding `key`, or the empty slot where it belongs.
     std::uint32_t Find(std::uint32_t key) const {
-      const std::uint64_t tag = std::uint64_t{key} + 1;
-      std::uint32_t s = ((key * 2654435761u) >> 16) & mask_;
+      const std::uint64_t tag = Tag(key);
+      std::uint32_t s = (key * 2654435761u) >> shift_;
       for (;;) {
         const std::uint64_t v = slots_[s];
-        if ((v >> 16) == tag || v == 0) return s;
+        if ((v >> 16) == tag || (v >> kGenerationShift) != generation_) return s;
         s = (s + 1) & mask_;
       }
     }
     std::uint64_t operator[](std::uint32_t s) const { return slots_[s]; }
-    void Put(std::uint32_t s, std::uint64_t entry) const { slots_[s] = entry; }
+    bool Holds(std::uint64_t slot, std::uint32_t key) const { return (slot >> 16) == Tag(key); }
+    void Put(std::uint32_t s, std::uint32_t key, std::uint32_t code) const {
+      slots_[s] = (Tag(key) << 16) | code;
+    }
 
    private:
     friend class ChildIndex;
-    Slots(std::uint64_t* slots, std::uint32_t mask) : slots_(slots), mask_(mask) {}
+    Slots(std::uint64_t* slots, std::uint32_t mask, unsigned shift, std::uint64_t generation)
+        : slots_(slots), mask_(mask), shift_(shift), generation_(generation) {}
+    std::uint64_t Tag(std::uint32_t key) const {
+      return (generation_ << (kGenerationShift - 16)) | (std::uint64_t{key} + 1);
+    }
     std::uint64_t* slots_;
     std::uint32_t mask_;
+    unsigned shift_;
+    std::uint64_t generation_;
   };
-  Slots View() { return Slots(slots_.data(), mask_); }
+  Slots View() { return Slots(slots_.data(), mask_, shift_, generation_); }
 
  private:
+  // The pair (plus one) takes at most 23 bits above the code's 16.
+  static constexpr unsigned kGenerationShift = 40;
+  static constexpr std::uint64_t kLastGeneration = (std::uint64_t{1} << (64 - kGenerationShift)) - 1;
+
+  int capacity_;
   std::vector<std::uint64_t> slots_;
   std::uint32_t mask_ = 0;
+  unsigned shift_ = 0;
+  // 0 is the generation of a slot never written.
+  std::uint64_t generation_ = 1;
 };
 
 }  // namespace velmo

@@ -13,6 +13,20 @@ std::uint64_t toBigEndian(std::uint64_t v) {
   return v;
 }
 
+// The writer's index is a few hundred KB, and making it costs a page fault
+// for every 4 KB: a thread that writes one file after another keeps the
+// last one it gave back and takes it again.
+thread_local std::unique_ptr<ChildIndex> spareIndex;
+
+std::unique_ptr<ChildIndex> takeIndex(int capacity) {
+  if (spareIndex && spareIndex->capacity() == capacity) return std::move(spareIndex);
+  return std::make_unique<ChildIndex>(capacity);
+}
+
+void giveBack(std::unique_ptr<ChildIndex> index) {
+  if (index) spareIndex = std::move(index);
+}
+
 }  // namespace
 
 DictionaryCodec::DictionaryCodec(std::int16_t capacity)
@@ -20,7 +34,10 @@ DictionaryCodec::DictionaryCodec(std::int16_t capacity)
       decodeStack_(static_cast<std::size_t>(capacity)),
       dictionary_(static_cast<std::size_t>(capacity)) {}
 
+DictionaryCodec::~DictionaryCodec() { giveBack(std::move(childIndex_)); }
+
 void DictionaryCodec::release() {
+  giveBack(std::move(childIndex_));
   dictionary_.clear();
   dictionary_.shrink_to_fit();
   decodeStack_.clear();
@@ -28,7 +45,7 @@ void DictionaryCodec::release() {
 }
 
 void DictionaryCodec::beginEncoding() {
-  if (!childIndex_) childIndex_ = std::make_unique<ChildIndex>(capacity_);
+  if (!childIndex_) childIndex_ = takeIndex(capacity_);
   resetDictionary();
   pendingBits_ = 0;
   pendingBitCount_ = 0;
@@ -51,7 +68,7 @@ void DictionaryCodec::encode(std::span<const std::uint8_t> bytes, CodecOutput& o
   const std::uint8_t* const end = p + bytes.size();
   if (prevCode_ == -1) prevCode_ = static_cast<std::int16_t>(*p++);
   ChildIndex& index = *childIndex_;
-  const ChildIndex::Slots slots = index.View();
+  ChildIndex::Slots slots = index.View();
   const auto resetAt = static_cast<std::uint32_t>(capacity_ - 1);
   auto prev = static_cast<std::uint32_t>(prevCode_);
   auto next = static_cast<std::uint32_t>(nextCode_);
@@ -66,6 +83,7 @@ void DictionaryCodec::encode(std::span<const std::uint8_t> bytes, CodecOutput& o
     // before this byte is looked up.
     if (next >= resetAt) [[unlikely]] {
       index.Clear();
+      slots = index.View();
       next = 256;
       mask = 2;
       width = 2;
@@ -74,7 +92,7 @@ void DictionaryCodec::encode(std::span<const std::uint8_t> bytes, CodecOutput& o
     const std::uint32_t key = ChildIndex::KeyOf(prev, ch);
     const std::uint32_t s = slots.Find(key);
     const std::uint64_t slot = slots[s];
-    if (ChildIndex::Holds(slot, key)) {
+    if (slots.Holds(slot, key)) {
       prev = ChildIndex::CodeIn(slot);
       continue;
     }
@@ -91,7 +109,7 @@ void DictionaryCodec::encode(std::span<const std::uint8_t> bytes, CodecOutput& o
     at += count >> 3;
     bits <<= count & ~7u;
     count &= 7u;
-    slots.Put(s, ChildIndex::Entry(key, next));
+    slots.Put(s, key, next);
     ++next;
     if (next - 255 > mask) {
       mask *= 2;

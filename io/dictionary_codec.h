@@ -40,6 +40,9 @@ class DictionaryCodec {
  public:
   // A dictionary (and decode stack) of `capacity` entries.
   explicit DictionaryCodec(std::int16_t capacity);
+  ~DictionaryCodec();
+  DictionaryCodec(const DictionaryCodec&) = delete;
+  DictionaryCodec& operator=(const DictionaryCodec&) = delete;
 
   // Gives the dictionary back; a released codec starts no unit.
   void release();
