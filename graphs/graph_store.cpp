@@ -1,12 +1,8 @@
 #include "graphs/graph_store.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cstdlib>
-#include <new>
 
 #include "model/core/memory_budget.h"
 
@@ -18,27 +14,10 @@ static_assert((kMissingValueBits & 0x7F800000u) == 0x7F800000u && (kMissingValue
 
 namespace {
 
-// 2^19 values (2 MB, the size of a large memory page) a chunk, at least
-// one record.
-constexpr int kChunkValueShift = 19;
-constexpr std::size_t kChunkAlignment = std::size_t{4} << kChunkValueShift;
-
+// 2^14 values (64 KB) a chunk, at least one record.
 int chunkShiftFor(int curveCount) {
   const int recordShift = std::bit_width(static_cast<unsigned>(curveCount - 1));  // ceil(log2 N)
-  return std::max(0, kChunkValueShift - recordShift);
-}
-
-// A chunk on a large-page boundary. The memory is only reserved: a page
-// comes when a record is first written there. From the second chunk on,
-// a store that is clearly growing, the system is asked for large pages,
-// which saves a fault for every 4 KB of a long run; a store of a few
-// records keeps to small ones.
-float* allocateChunk(std::size_t values, bool largePages) {
-  const std::size_t bytes = (values * sizeof(float) + kChunkAlignment - 1) & ~(kChunkAlignment - 1);
-  void* chunk = std::aligned_alloc(kChunkAlignment, bytes);
-  if (!chunk) throw std::bad_alloc();
-  if (largePages) ::madvise(chunk, bytes, MADV_HUGEPAGE);  // only advice: refused, nothing changes
-  return static_cast<float*>(chunk);
+  return std::max(0, 14 - recordShift);
 }
 
 }  // namespace
@@ -68,8 +47,6 @@ void GraphStore::Clear() {
   ResetRanges();
 }
 
-void GraphStore::ChunkRelease::operator()(float* chunk) const { std::free(chunk); }
-
 float* GraphStore::place(std::size_t k) const {
   const std::size_t inChunk = k & ((std::size_t{1} << chunkShift_) - 1);
   return chunks_[k >> chunkShift_].get() + inChunk * static_cast<std::size_t>(n_);
@@ -88,8 +65,7 @@ std::span<const float> GraphStore::Record(RecordIndex k) const {
 float* GraphStore::nextRecordPlace() {
   const auto at = static_cast<std::size_t>(settings.SampleCount);
   if ((at >> chunkShift_) == chunks_.size()) {
-    const std::size_t values = static_cast<std::size_t>(n_) << chunkShift_;
-    chunks_.emplace_back(allocateChunk(values, !chunks_.empty()));
+    chunks_.push_back(std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(n_) << chunkShift_));
   }
   return place(at);
 }

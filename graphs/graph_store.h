@@ -141,13 +141,10 @@ class GraphStore {
 
   MemoryBudget& budget_;
   int n_;
-  // The records in chunks of 2^chunkShift_ records each, about 2 MB: a
+  // The records in chunks of 2^chunkShift_ records each, about 64 KB: a
   // long run grows without moving what it recorded.
   int chunkShift_;
-  struct ChunkRelease {
-    void operator()(float* chunk) const;
-  };
-  std::vector<std::unique_ptr<float[], ChunkRelease>> chunks_;
+  std::vector<std::unique_ptr<float[]>> chunks_;
   std::int64_t charged_ = 0;
   RecordIndex current_ = kNoRecord;
   bool stopAtCurrent_ = false;

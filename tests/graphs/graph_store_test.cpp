@@ -148,7 +148,7 @@ TEST(GraphStore, LongRunsKeepEveryRecordAcrossChunks) {
   for (const int curves : {1, 3, 16, 256}) {
     SCOPED_TRACE(curves);
     GraphStore store(budget, curves);
-    const int records = (3 << 19) / curves + 1000;  // three chunks of 2^19 values and a part
+    const int records = 40000 * 16 / curves + 1000;  // several chunks of 2^14 values
     const auto value = [curves](int k, int j) { return static_cast<float>(k * curves + j); };
     std::vector<float> record(static_cast<std::size_t>(curves));
     for (int k = 0; k < records; ++k) {
