@@ -15,6 +15,15 @@
 namespace velmo::test {
 
 XvfbServer::XvfbServer() {
+  // The software GL driver behind SDL's renderer starts a rasterizer pool,
+  // a compute pool and a shader-cache writer, about thirty threads a window,
+  // and joins them when the window closes. A test's picture needs none of
+  // them. Under the sanitizers the leak checker's scan at exit once crashed
+  // in a windowed test that had passed; whatever it tripped over, a process
+  // that never had more than its own thread gives it the least to trip on.
+  // The programs the tests start inherit these settings.
+  setenv("LP_NUM_THREADS", "0", 0);
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   int fds[2];
   if (pipe(fds) != 0) {
     whyNot_ = "cannot make a pipe for Xvfb";
