@@ -40,6 +40,12 @@ template <int K>
   };
   s[1] = s[1] + h * highestDerivative();
   for (int i = 2; i <= k; ++i) s[i] = s[i] + h * s[i - 1];
+  if (m == 0 && b[0] == 1) {
+    // The output is 0 + zk: the stored base variable itself, which needs no
+    // rounding (adding it to +0 only turns a -0 into +0).
+    s[0] = s[k] == 0 ? Real48() : s[k];
+    return;
+  }
   long double y = 0;
   if (m == k) {
     y = times(b[k], highestDerivative());
