@@ -4,6 +4,9 @@ namespace velmo {
 
 namespace {
 constexpr auto kInterval = std::chrono::milliseconds(250);
+constexpr auto kReadingsCloserThan = std::chrono::milliseconds(1);
+constexpr auto kReadingsFurtherThan = std::chrono::milliseconds(10);
+constexpr std::uint32_t kMostStepsPerReading = 256;
 }
 
 std::string formatTimeLeft(double elapsedSeconds, double shareDone) {
@@ -30,7 +33,8 @@ BatchProgress::BatchProgress(const ModelContext& model, std::FILE* out, bool ena
       out_(out),
       enabled_(enabled),
       start_(std::chrono::steady_clock::now()),
-      next_(start_ + kInterval) {}
+      next_(start_ + kInterval),
+      lastReading_(start_) {}
 
 BatchProgress::~BatchProgress() { finish(); }
 
@@ -41,7 +45,16 @@ void BatchProgress::finish() {
 
 HandledEvent BatchProgress::handleNextEvent() {
   if (!enabled_ || !model_.root) return {};
+  if (--stepsToReading_ != 0) return {};
   const auto now = std::chrono::steady_clock::now();
+  const auto sinceReading = now - lastReading_;
+  lastReading_ = now;
+  if (sinceReading < kReadingsCloserThan && stepsPerReading_ < kMostStepsPerReading) {
+    stepsPerReading_ *= 2;
+  } else if (sinceReading > kReadingsFurtherThan && stepsPerReading_ > 1) {
+    stepsPerReading_ /= 2;
+  }
+  stepsToReading_ = stepsPerReading_;
   if (now < next_) return {};
   next_ = now + kInterval;
   const int level = model_.root->InnermostLevel;

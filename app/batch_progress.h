@@ -5,6 +5,7 @@
 // not a terminal.
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -34,6 +35,13 @@ class BatchProgress : public RunEvents {
   bool shown_ = false;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point next_;
+  // The engine asks after every step, and a step may take nanoseconds: the
+  // clock is read once in `stepsPerReading_` asks, a number that doubles
+  // while readings come less than a millisecond apart and halves when they
+  // come more than ten apart.
+  std::uint32_t stepsPerReading_ = 1;
+  std::uint32_t stepsToReading_ = 1;
+  std::chrono::steady_clock::time_point lastReading_;
 };
 
 }  // namespace velmo

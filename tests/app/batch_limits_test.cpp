@@ -22,6 +22,7 @@
 #include "model/core/memory_budget.h"
 #include "research/research_state.h"
 #include "tests/app/command_outcome.h"
+#include "tests/support/headless_model.h"
 #include "tests/support/test_support.h"
 
 namespace velmo {
@@ -250,6 +251,41 @@ TEST(BatchLimits, TimeLeftAtThePaceSoFar) {
       {5, 1, "left 0:00:00"},          {5, -0.1, "left ?"},
   };
   for (const auto& c : cases) EXPECT_EQ(formatTimeLeft(c.elapsed, c.share), c.text) << c.elapsed << " " << c.share;
+}
+
+// The progress line reads the clock only once in a number of steps: the
+// line still comes when the steps are quick, and again when they turn slow
+// after quick ones.
+TEST(BatchLimits, TheProgressLineComesForQuickStepsAndForSlowOnesAfterThem) {
+  test::HeadlessModel m;
+  ASSERT_TRUE(m.compile("t FOR (0, 10, 1);\nx V(0, 1);\nOUTPUT x;\nnext\n"));
+  ASSERT_GE(m.context.root->InnermostLevel, 1);
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  const auto linesWritten = [out] {
+    std::fflush(out);
+    std::rewind(out);
+    int lines = 0;
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) lines += c == '\r';
+    return lines;
+  };
+  {
+    BatchProgress progress(m.context, out, true);
+    using Clock = std::chrono::steady_clock;
+    const auto quickUntil = Clock::now() + std::chrono::milliseconds(400);
+    while (Clock::now() < quickUntil) progress.handleNextEvent();
+    const int afterQuick = linesWritten();
+    EXPECT_GE(afterQuick, 1);
+    std::fseek(out, 0, SEEK_END);
+    const auto slowUntil = Clock::now() + std::chrono::milliseconds(1500);
+    while (Clock::now() < slowUntil) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      progress.handleNextEvent();
+    }
+    EXPECT_GT(linesWritten(), afterQuick);
+    std::fseek(out, 0, SEEK_END);
+  }
+  std::fclose(out);
 }
 
 }  // namespace
