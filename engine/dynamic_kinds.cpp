@@ -1,6 +1,7 @@
 // Kinds that integrate over model time, one advance per step of the time loop.
 
 #include <cmath>
+#include <utility>
 
 #include "engine/element_step.h"
 
@@ -99,6 +100,45 @@ void stepTransferFunction(ElementRecord& e, const ElementStep& in) {
     default:
       advanceCanonicalForm<0>(s, a, b, m, x, h, k);
       break;
+  }
+}
+
+namespace {
+
+// The degrees are decoded once, when the chain is prepared; a step that
+// finds them changed since takes the general way.
+template <int K, int M>
+void stepTransferFunctionOf(ElementRecord& e, const ElementStep& in) {
+  const Real48* p = e.params();
+  if (p[0] != M || p[1] != K) [[unlikely]] {
+    stepTransferFunction(e, in);
+    return;
+  }
+  advanceCanonicalForm<K>(e.state(), p + 3 + M, p + 2, M, in.x, in.h);
+}
+
+// The instance of order K for the numerator's degree m (0 to K).
+template <int K, int... M>
+OwnStep transferFunctionOf(int m, std::integer_sequence<int, M...>) {
+  OwnStep step = stepTransferFunction;
+  ((m == M ? step = stepTransferFunctionOf<K, M> : step), ...);
+  return step;
+}
+
+}  // namespace
+
+OwnStep TransferFunctionStepFor(const ElementRecord& e) {
+  if (e.nParam < 2) return stepTransferFunction;
+  const Real48* p = e.params();
+  const long double m = p[0];
+  const long double k = p[1];
+  if (m != std::floor(m) || m < 0 || m > k) return stepTransferFunction;
+  const int order = k == 1 ? 1 : k == 2 ? 2 : k == 3 ? 3 : 0;
+  switch (order) {
+    case 1: return transferFunctionOf<1>(int(m), std::make_integer_sequence<int, 2>());
+    case 2: return transferFunctionOf<2>(int(m), std::make_integer_sequence<int, 3>());
+    case 3: return transferFunctionOf<3>(int(m), std::make_integer_sequence<int, 4>());
+    default: return stepTransferFunction;
   }
 }
 

@@ -44,8 +44,15 @@ inline long long nint(long double v) {
 #endif
 }
 
+// The step of a kind that acts on its own element alone.
+using OwnStep = void (*)(ElementRecord& e, const ElementStep& in);
+
 // Kinds whose output depends on the history of their input.
 void stepTransferFunction(ElementRecord& e, const ElementStep& in);  // L
+// The step of L written out for the degrees `e` has (orders 1 to 3), which
+// falls back on stepTransferFunction should they change; stepTransferFunction
+// itself for the others.
+OwnStep TransferFunctionStepFor(const ElementRecord& e);
 void stepIntegrator(ElementRecord& e, const ElementStep& in);        // INT
 void stepResetIntegrator(ElementRecord& e, const ElementStep& in);   // INT0
 void stepLimitedRegulator(ElementRecord& e, const ElementStep& in);  // REG

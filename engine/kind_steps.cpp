@@ -58,6 +58,10 @@ template <OwnStep step>
 constexpr KindStep repeatable() {
   return {own<step>, step, true};
 }
+template <OwnStep step, OwnStep (*fitted)(const ElementRecord&)>
+constexpr KindStep repeatableFitted() {
+  return {own<step>, step, true, fitted};
+}
 constexpr KindStep once(KindStepFunction step) { return {step, nullptr, false}; }
 
 // Row k is code k; row 0 (no kind) fails like the codes the engine does not
@@ -66,7 +70,7 @@ constexpr std::array<KindStep, kKindCount + 1> kKindSteps = {
     once(invalidKind),                      // none
     repeatable<stepSteps>(),             // V
     repeatable<stepGain>(),              // U
-    repeatable<stepTransferFunction>(),  // L
+    repeatableFitted<stepTransferFunction, TransferFunctionStepFor>(),  // L
     repeatable<stepAbsolute>(),          // ABS
     repeatable<stepRelay>(),             // RELAY
     repeatable<stepBacklash>(),          // LUFT
@@ -129,6 +133,11 @@ static_assert(kKindSteps.size() == kKindCount + 1, "one step per kind of the kin
 const KindStep& KindStepOf(Kind kind) {
   const int code = KindCode(kind);
   return kKindSteps[code >= 1 && code <= kKindCount ? std::size_t(code) : 0];
+}
+
+OwnStep OwnStepFor(const ElementRecord& e) {
+  const KindStep& kind = KindStepOf(e.kind);
+  return kind.ownFor ? kind.ownFor(e) : kind.own;
 }
 
 std::string KindName(Kind kind) {

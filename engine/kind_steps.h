@@ -25,9 +25,6 @@ struct StepScope {
 // False when the element's failure ends the chain walk at once.
 using KindStepFunction = bool (*)(StepScope& scope, ElementRecord& e, const ElementStep& in);
 
-// The step of a kind that acts on its own element alone.
-using OwnStep = void (*)(ElementRecord& e, const ElementStep& in);
-
 struct KindStep {
   KindStepFunction step;
   OwnStep own;  // the same step, for the repeatable kinds
@@ -38,7 +35,15 @@ struct KindStep {
   // flags a real's overflow); what it does in SSE registers (moving,
   // comparing and converting reals) cannot fault.
   bool repeatable;
+  // For a kind with steps fitted to the element as compiled (a transfer
+  // function of a given order): the one for `e`. None: `own` for every
+  // element.
+  OwnStep (*ownFor)(const ElementRecord& e) = nullptr;
 };
+
+// The step a repeatable stretch calls for `e`: the kind's fitted one, if it
+// has any, or its `own`.
+OwnStep OwnStepFor(const ElementRecord& e);
 
 // The step of a kind; a code outside the table gets the step that ends the
 // run with the invalid-kind message. FOR is run by the chain walk itself.

@@ -235,7 +235,7 @@ void ModelRun::runLoop(ElementRecord& loop) {
     const bool listForm = p[2] <= 0;
     for (long long k = 1; k <= count; ++k) {
       root.CurrentLevel = std::int16_t(level);
-      slot[1] = (long double)k;
+      slot[1] = Real48::whole(k);
       if (listForm) slot[0] = p[std::size_t(2 + k)];
       model_.CurrentTime = slot[0];
       model_.LoopValue[std::size_t(level)] = slot[0];

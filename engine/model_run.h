@@ -58,7 +58,9 @@ class ModelRun {
  private:
   // Each false when a failure ends the chain walk at once.
   bool runChecked(const PreparedChain& chain, const PreparedStretch& stretch, ElementStep& step);
-  bool runRepeatable(PreparedChain& chain, const PreparedStretch& stretch, ElementStep& step);
+  [[gnu::always_inline]] inline bool runRepeatable(PreparedChain& chain,
+                                                   const PreparedStretch& stretch,
+                                                   ElementStep& step);
   void runLoop(ElementRecord& loop);
   bool recompileBody(ElementRecord& loop, int level);
   // Every signal of the chain holds the value it held when the run began.

@@ -30,7 +30,7 @@ void PreparedChain::prepare(ElementRecord* first) {
     }
     const std::size_t at = elements_.size();
     const KindStep& kind = KindStepOf(e->kind);
-    elements_.push_back({e, kind.step, kind.own});
+    elements_.push_back({e, kind.step, kind.repeatable ? OwnStepFor(*e) : nullptr});
     const bool joins = repeatable(*e) && !stretches_.empty() && stretches_.back().repeatable &&
                        stretches_.back().end == at;
     if (joins) {

@@ -54,6 +54,17 @@ class Real48 {
   }
   // True when the value rounds to a finite 48-bit real.
   static bool fits(long double value);
+  // A whole number: below 2^40 in magnitude it is a real as it stands and
+  // needs no rounding.
+  static Real48 whole(long long n) {
+    constexpr long long kExactBelow = 1LL << 40;
+    if (n > -kExactBelow && n < kExactBelow) {
+      Real48 r;
+      r.value_ = static_cast<double>(n);
+      return r;
+    }
+    return Real48(static_cast<long double>(n));
+  }
 
   double value() const { return value_; }
   operator long double() const { return value_; }  // NOLINT: arithmetic in long double

@@ -6,6 +6,7 @@
 #include <cfenv>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <random>
 
 namespace velmo {
@@ -125,6 +126,31 @@ TEST(Real48, ArithmeticIsExtendedAndEachStoreRounds) {
   EXPECT_EQ(b.value(), 2.5);
   // Any bit pattern decodes to a finite value; exponent byte 0 means zero.
   EXPECT_EQ(Real48::fromBytes(Bytes{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}).value(), 0.0);
+}
+
+// A loop counter stored without rounding is the same real a rounded store
+// makes, on both sides of 2^40 where whole numbers stop fitting.
+TEST(Real48, WholeNumbersAreTheRealsARoundedStoreMakes) {
+  constexpr long long kTwo40 = 1LL << 40;
+  const long long cases[] = {0,
+                             1,
+                             -1,
+                             123456789,
+                             kTwo40 - 1,
+                             -(kTwo40 - 1),
+                             kTwo40,
+                             -kTwo40,
+                             kTwo40 + 1,
+                             kTwo40 + 3,
+                             (1LL << 62) + 12345,
+                             std::numeric_limits<long long>::max(),
+                             std::numeric_limits<long long>::min()};
+  for (const long long n : cases) {
+    const Real48 rounded = static_cast<long double>(n);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(Real48::whole(n).value()),
+              std::bit_cast<std::uint64_t>(rounded.value()))
+        << n;
+  }
 }
 
 }  // namespace

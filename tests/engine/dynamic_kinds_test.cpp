@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "tests/engine/element_fixture.h"
 #include "tests/support/test_support.h"
@@ -94,6 +97,48 @@ INSTANTIATE_TEST_SUITE_P(
                    1, {0, 1, 0}},
         SeriesCase{"FID scaled", Fid, 2, {2}, stepFrequencyToPulse, {3.15, 1}, 1, {1, 0}}));
 // clang-format on
+
+// The steps of L written out for orders 1 to 3 against the general one, for
+// every numerator degree, coefficients of 1 and of other values, and after
+// the degrees are written over while the run goes on.
+TEST(TransferFunctionSteps, FittedStepsAgreeBitForBitWithTheGeneralOne) {
+  std::mt19937 random(20261226);
+  std::uniform_real_distribution<double> value(-2, 2);
+  const auto coefficient = [&] { return random() % 3 == 0 ? 1.0L : (long double)value(random); };
+  for (int k = 1; k <= 4; ++k) {
+    for (int m = 0; m <= k; ++m) {
+      for (int round = 0; round < 4; ++round) {
+        std::vector<long double> params = {(long double)m, (long double)k};
+        for (int i = 0; i <= m; ++i) params.push_back(round == 0 ? 1.0L : coefficient());
+        for (int i = 0; i <= k; ++i) params.push_back(round == 0 ? 1.0L : coefficient());
+        params.back() = 1 + std::fabs((double)params.back());  // a leading A that divides
+        ElementFixture fitted(L, k + 1, params);
+        ElementFixture general(L, k + 1, params);
+        Real48& x1 = fitted.addInput();
+        Real48& x2 = general.addInput();
+        const StepFunction step = TransferFunctionStepFor(fitted.element);
+        if (k <= 3) {
+          EXPECT_NE(step, &stepTransferFunction) << k << " " << m;
+        }
+        for (int n = 0; n < 300; ++n) {
+          if (n == 200 && k > 1) {
+            // Written over: one order less, the same coefficients.
+            fitted.element.params()[1] = k - 1;
+            general.element.params()[1] = k - 1;
+          }
+          x1 = x2 = value(random);
+          fitted.step(step, 0, 0.01);
+          general.step(stepTransferFunction, 0, 0.01);
+          for (int i = 0; i <= k; ++i) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(fitted.s(i).value()),
+                      std::bit_cast<std::uint64_t>(general.s(i).value()))
+                << "k " << k << " m " << m << " round " << round << " step " << n << " slot " << i;
+          }
+        }
+      }
+    }
+  }
+}
 
 TEST(ResetIntegrator, OutputIsZeroWhileResetAndResumesFromZero) {
   ElementFixture f(Kind::Int0, 2, {1, -100, 100});
