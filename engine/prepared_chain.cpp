@@ -30,7 +30,8 @@ void PreparedChain::prepare(ElementRecord* first) {
     }
     const std::size_t at = elements_.size();
     const KindStep& kind = KindStepOf(e->kind);
-    elements_.push_back({e, kind.step, kind.repeatable ? OwnStepFor(*e) : nullptr});
+    elements_.push_back(
+        {e, kind.step, kind.repeatable ? OwnStepFor(*e) : nullptr, e->state(), e->nState});
     const bool joins = repeatable(*e) && !stretches_.empty() && stretches_.back().repeatable &&
                        stretches_.back().end == at;
     if (joins) {
@@ -48,22 +49,11 @@ void PreparedChain::prepare(ElementRecord* first) {
   saved_.resize(savedSlots);
 }
 
-void PreparedChain::saveStates(const PreparedStretch& stretch) {
-  // A few slots an element: a plain loop beats a call to copy them.
-  Real48* to = saved_.data();
-  for (std::size_t i = stretch.begin; i < stretch.end; ++i) {
-    const ElementRecord& e = *elements_[i].element;
-    const Real48* from = e.state();
-    for (int n = 0; n < e.nState; ++n) *to++ = from[n];
-  }
-}
-
 void PreparedChain::restoreStates(const PreparedStretch& stretch) {
   const Real48* from = saved_.data();
   for (std::size_t i = stretch.begin; i < stretch.end; ++i) {
-    ElementRecord& e = *elements_[i].element;
-    Real48* to = e.state();
-    for (int n = 0; n < e.nState; ++n) to[n] = *from++;
+    const PreparedElement& e = elements_[i];
+    for (int n = 0; n < e.nState; ++n) e.state[n] = *from++;
   }
 }
 

@@ -16,6 +16,10 @@ struct PreparedElement {
   ElementRecord* element;
   KindStepFunction step;
   OwnStep own;  // in a repeatable stretch
+  // The element's state slots, which stay where they are for the element's
+  // life (and so for the chain's).
+  Real48* state;
+  int nState;
 };
 
 struct PreparedStretch {
@@ -36,7 +40,14 @@ class PreparedChain {
 
   // The state slots of the elements of a stretch, kept before it runs and
   // put back before it is evaluated again.
-  void saveStates(const PreparedStretch& stretch);
+  void saveStates(const PreparedStretch& stretch) {
+    // A few slots an element, copied in place: a call would cost more.
+    Real48* to = saved_.data();
+    for (std::size_t i = stretch.begin; i < stretch.end; ++i) {
+      const PreparedElement& e = elements_[i];
+      for (int n = 0; n < e.nState; ++n) *to++ = e.state[n];
+    }
+  }
   void restoreStates(const PreparedStretch& stretch);
 
  private:
