@@ -121,8 +121,9 @@ TEST(TransferFunctionSteps, FittedStepsAgreeBitForBitWithTheGeneralOne) {
           EXPECT_NE(step, &stepTransferFunction) << k << " " << m;
         }
         for (int n = 0; n < 300; ++n) {
-          if (n == 200 && k > 1) {
-            // Written over: one order less, the same coefficients.
+          if (n == 200 && m < k) {
+            // Written over: one order less (still no less than the
+            // numerator's), the same coefficients.
             fitted.element.params()[1] = k - 1;
             general.element.params()[1] = k - 1;
           }
