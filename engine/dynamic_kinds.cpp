@@ -1,7 +1,6 @@
 // Kinds that integrate over model time, one advance per step of the time loop.
 
 #include <cmath>
-#include <utility>
 
 #include "engine/element_step.h"
 
@@ -117,29 +116,26 @@ void stepTransferFunctionOf(ElementRecord& e, const ElementStep& in) {
   advanceCanonicalForm<K>(e.state(), p + 3 + M, p + 2, M, in.x, in.h);
 }
 
-// The instance of order K for the numerator's degree m (0 to K).
-template <int K, int... M>
-OwnStep transferFunctionOf(int m, std::integer_sequence<int, M...>) {
-  OwnStep step = stepTransferFunction;
-  ((m == M ? step = stepTransferFunctionOf<K, M> : step), ...);
-  return step;
-}
+// Row k - 1, column m: the step for order k (1 to 3) and numerator degree m.
+constexpr OwnStep kFittedSteps[3][4] = {
+    {stepTransferFunctionOf<1, 0>, stepTransferFunctionOf<1, 1>, nullptr, nullptr},
+    {stepTransferFunctionOf<2, 0>, stepTransferFunctionOf<2, 1>, stepTransferFunctionOf<2, 2>,
+     nullptr},
+    {stepTransferFunctionOf<3, 0>, stepTransferFunctionOf<3, 1>, stepTransferFunctionOf<3, 2>,
+     stepTransferFunctionOf<3, 3>},
+};
 
 }  // namespace
 
 OwnStep TransferFunctionStepFor(const ElementRecord& e) {
   if (e.nParam < 2) return stepTransferFunction;
   const Real48* p = e.params();
-  const long double m = p[0];
-  const long double k = p[1];
-  if (m != std::floor(m) || m < 0 || m > k) return stepTransferFunction;
-  const int order = k == 1 ? 1 : k == 2 ? 2 : k == 3 ? 3 : 0;
-  switch (order) {
-    case 1: return transferFunctionOf<1>(int(m), std::make_integer_sequence<int, 2>());
-    case 2: return transferFunctionOf<2>(int(m), std::make_integer_sequence<int, 3>());
-    case 3: return transferFunctionOf<3>(int(m), std::make_integer_sequence<int, 4>());
-    default: return stepTransferFunction;
+  for (int k = 1; k <= 3; ++k) {
+    for (int m = 0; m <= k; ++m) {
+      if (p[0] == m && p[1] == k) return kFittedSteps[k - 1][m];
+    }
   }
+  return stepTransferFunction;
 }
 
 void stepIntegrator(ElementRecord& e, const ElementStep& in) {
